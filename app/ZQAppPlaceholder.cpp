@@ -1,0 +1,1 @@
+// The viewer logic grows here.

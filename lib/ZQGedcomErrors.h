@@ -1,0 +1,47 @@
+#pragma once
+// The error list of one source being read. It keeps no reports: each report
+// becomes one line of the diagnostic log and adds one to the count.
+// Reporting through an absent list (a null pointer) does nothing; use the
+// free functions below where the list may be absent.
+
+#include <cstdint>
+
+#include "platform/ZQText.h"
+
+inline constexpr char16_t ZQGedcomErrorCantReadSource[] = u"cantReadSource";
+inline constexpr char16_t ZQGedcomErrorEmptySource[] = u"emptySource";
+inline constexpr char16_t ZQGedcomErrorLineSyntax[] = u"lineSyntax";
+inline constexpr char16_t ZQGedcomErrorIllegalLevel[] = u"illegalLevel";
+inline constexpr char16_t ZQGedcomErrorIllegalName[] = u"illegalName";
+inline constexpr char16_t ZQGedcomErrorMultiplyDefinedKey[] = u"multiplyDefinedKey";
+inline constexpr char16_t ZQGedcomErrorUndefinedKey[] = u"undefinedKey";
+inline constexpr char16_t ZQGedcomErrorMissingKey[] = u"missingKey";
+inline constexpr char16_t ZQGedcomErrorWrongSex[] = u"wrongSex";
+inline constexpr char16_t ZQGedcomErrorWrongRole[] = u"wrongRole";
+inline constexpr char16_t ZQGedcomErrorMissingLink[] = u"missingLink";
+inline constexpr char16_t ZQGedcomErrorMultipleRoles[] = u"multipleRoles";
+
+class ZQGedcomErrors {
+ public:
+  void addError(ZQTextView kind, int32_t line);
+  void addError(ZQTextView kind, int32_t line, const ZQOptText& argument);
+  // The older report without kind or line.
+  void addObject(const ZQOptText& message);
+
+  int32_t count() const { return numErrors_; }
+  int32_t numErrors() const { return numErrors_; }
+
+ private:
+  int32_t numErrors_ = 0;
+};
+
+// Reports to a list that may be absent.
+inline void addError(ZQGedcomErrors* errors, ZQTextView kind, int32_t line) {
+  if (errors) errors->addError(kind, line);
+}
+inline void addError(ZQGedcomErrors* errors, ZQTextView kind, int32_t line, const ZQOptText& argument) {
+  if (errors) errors->addError(kind, line, argument);
+}
+inline void addObject(ZQGedcomErrors* errors, const ZQOptText& message) {
+  if (errors) errors->addObject(message);
+}

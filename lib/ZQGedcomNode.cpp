@@ -1,0 +1,94 @@
+#include "ZQGedcomNode.h"
+
+#include "ZQGedcomErrors.h"
+#include "platform/ZQUnicode.h"
+
+ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line)
+    : ZQNode(std::move(tag), std::move(value)), lineNumber_(line), key_(std::move(key)) {
+  if (level >= 0) level_ = level;
+}
+
+ZQGedcomNode::ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line)
+    : ZQGedcomNode(level, std::nullopt, std::move(tag), std::move(value), line) {}
+
+namespace {
+
+void skipWhite(ZQTextView line, size_t& pos) {
+  while (pos < line.size() && ZQUnicode::isWhite(line[pos])) ++pos;
+}
+
+ZQTextView readToken(ZQTextView line, size_t& pos) {
+  const size_t start = pos;
+  while (pos < line.size() && !ZQUnicode::isWhite(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+}  // namespace
+
+ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& maybeLine, ZQOptText& error) {
+  error = ZQText(ZQGedcomErrorLineSyntax);
+  if (!maybeLine || maybeLine->empty()) return nullptr;
+  const ZQTextView line = *maybeLine;
+  size_t pos = 0;
+  skipWhite(line, pos);
+  if (pos == line.size()) {  // a blank line is not an error
+    error.reset();
+    return nullptr;
+  }
+  const std::optional<int32_t> level = ZQUnicode::scanInt(line, pos);
+  if (!level || pos == line.size()) return nullptr;
+  skipWhite(line, pos);
+  if (pos == line.size()) return nullptr;
+
+  ZQTextView token = readToken(line, pos);
+  ZQOptText key;
+  if (isCrossReference(token)) {
+    key = ZQText(token);
+    skipWhite(line, pos);
+    if (pos == line.size()) return nullptr;
+    token = readToken(line, pos);
+  }
+  if (token.size() < 2) return nullptr;
+
+  skipWhite(line, pos);
+  ZQOptText value;
+  if (pos < line.size()) {
+    size_t end = line.size();
+    while (end > pos && ZQUnicode::isWhite(line[end - 1])) --end;
+    value = ZQText(line.substr(pos, end - pos));
+  }
+  error.reset();
+  auto node = std::make_shared<ZQGedcomNode>(0, std::move(key), ZQText(token), std::move(value));
+  node->level_ = *level;  // kept as read, negative included, for the grouping to report
+  return node;
+}
+
+ZQText ZQGedcomNode::description() const {
+  ZQText text = fromUtf8(std::to_string(level_));
+  text += u' ';
+  if (key_) {
+    text += *key_;
+    text += u' ';
+  }
+  text += name();
+  if (value()) {
+    text += u' ';
+    text += *value();
+  }
+  return text;
+}
+
+ZQNodeRef ZQGedcomNode::shallowCopy() const {
+  return std::make_shared<ZQGedcomNode>(level_, key_, name(), value());
+}
+
+bool isCrossReference(ZQTextView text) { return text.size() >= 3 && text.front() == u'@' && text.back() == u'@'; }
+
+bool isCrossReference(const ZQOptText& text) { return text && isCrossReference(ZQTextView(*text)); }
+
+ZQOptText stripAts(const ZQOptText& text) {
+  if (!isCrossReference(text)) return text;
+  return text->substr(1, text->size() - 2);
+}
+
+bool isValidTag(const ZQOptText& tag) { return tag && tag->size() >= 2; }

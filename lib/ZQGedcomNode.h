@@ -1,0 +1,52 @@
+#pragma once
+// One GEDCOM line as a tree node: level, optional key (with its at-signs),
+// tag (the node's name), optional value and the line's number in its text.
+
+#include <cstdint>
+#include <memory>
+
+#include "ZQNode.h"
+
+class ZQGedcomNode;
+using ZQGedcomNodeRef = std::shared_ptr<ZQGedcomNode>;
+
+class ZQGedcomNode : public ZQNode {
+ public:
+  // A negative level is stored as 0; the parser alone keeps negative levels.
+  ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line = 0);
+  ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line = 0);
+
+  // Parses one line (already cut at its line end). Gives no node for a bad
+  // line (error = ZQGedcomErrorLineSyntax) and for a blank one (error empty).
+  static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error);
+
+  int32_t level() const { return level_; }
+  void setLevel(int32_t level) { level_ = level; }
+  int32_t lineNumber() const { return lineNumber_; }
+  void setLineNumber(int32_t line) { lineNumber_ = line; }
+  const ZQOptText& key() const { return key_; }
+  void setKey(ZQOptText key) { key_ = std::move(key); }
+  const ZQText& tag() const { return name(); }
+
+  // The GEDCOM line form: "level [key ]tag[ value]".
+  ZQText description() const override;
+  std::shared_ptr<ZQGedcomNode> copyGedcom() const {
+    return std::static_pointer_cast<ZQGedcomNode>(copy());
+  }
+
+ protected:
+  ZQNodeRef shallowCopy() const override;
+
+ private:
+  int32_t level_ = 0;
+  int32_t lineNumber_ = 0;
+  ZQOptText key_;
+};
+
+// True for text of at least 3 characters that starts and ends with "@".
+bool isCrossReference(const ZQOptText& text);
+bool isCrossReference(ZQTextView text);
+// The text without its at-signs when it is a cross-reference, else unchanged.
+ZQOptText stripAts(const ZQOptText& text);
+// True for a tag of at least 2 characters; nothing else is required of a tag.
+bool isValidTag(const ZQOptText& tag);

@@ -1,0 +1,92 @@
+#pragma once
+// The general tree node: a name, an optional value, child nodes in order, an
+// optional attribute map and a non-owning link to the parent. Child lists and
+// attribute maps are created on first use, so leaves carry neither.
+//
+// Nodes are shared (std::shared_ptr): a record owns its tree while a view may
+// hold one of its nodes too. Every walk over a tree, destruction included,
+// uses an explicit stack, so a tree may be nested arbitrarily deep.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ZQAttributes.h"
+#include "platform/ZQText.h"
+
+class ZQNode;
+using ZQNodeRef = std::shared_ptr<ZQNode>;
+using ZQNodeList = std::vector<ZQNodeRef>;
+
+class ZQNode {
+ public:
+  ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes = nullptr);
+  virtual ~ZQNode();
+  ZQNode(const ZQNode&) = delete;
+  ZQNode& operator=(const ZQNode&) = delete;
+
+  ZQNode* parent() const { return parent_; }
+  void setParent(ZQNode* parent) { parent_ = parent; }
+  const ZQText& name() const { return name_; }
+  void setName(ZQText name) { name_ = std::move(name); }
+  const ZQOptText& value() const { return value_; }
+  void setValue(ZQOptText value) { value_ = std::move(value); }
+  // Absent (nullptr) until the first child is added.
+  const ZQNodeList* children() const { return children_.get(); }
+  // Replaces the list; the parent links of its nodes are left untouched.
+  void setChildren(std::unique_ptr<ZQNodeList> children) { children_ = std::move(children); }
+  // Absent (nullptr) until the first attribute is set.
+  const ZQAttributeMap* attributes() const { return attributes_.get(); }
+  void setAttributes(std::unique_ptr<ZQAttributeMap> attributes) { attributes_ = std::move(attributes); }
+
+  static int64_t numAllocated() { return numAllocated_; }
+  static int64_t numDeallocated() { return numDeallocated_; }
+
+  int32_t numChildren() const;
+  void addChild(ZQNodeRef child);
+  // Removes every child that is one of `nodes` (by identity).
+  void removeChildren(const ZQNodeList* nodes);
+  // A new list sharing the same children; absent without a child list.
+  std::unique_ptr<ZQNodeList> childrenCopy() const;
+  // The first child whose name has exactly these code units.
+  ZQNode* childWithName(ZQTextView name) const;
+  // Walks down by names compared with the default (canonical) comparison.
+  ZQNode* nodeWithPath(const std::vector<ZQText>& path);
+  static ZQNodeRef nodeWithName(const ZQOptText& name, ZQNodeList* list, bool remove = false);
+  int32_t treeSize() const;
+
+  // Appends to the value with one space between; absent or empty text does nothing.
+  void addText(const ZQOptText& text);
+  void setAttribute(ZQAttributeValue value, const ZQText& key);
+  const ZQAttributeValue* attributeForKey(const ZQText& key) const;
+
+  // The one-line form: the name, then one space and the value if present.
+  virtual ZQText description() const;
+  ZQText fullDescription() const;
+  ZQText fullDescription(const ZQOptText& indent) const;
+  void fullDescription(ZQText& output, const ZQOptText& indent) const;
+  ZQText fullXMLDescription() const;
+  ZQText fullXMLDescription(const ZQOptText& indent) const;
+  void fullXMLDescription(ZQText& output, const ZQOptText& indent) const;
+
+  // A deep copy of the subtree; the copy is detached.
+  ZQNodeRef copy() const;
+
+ protected:
+  // A node of the receiver's own kind with the receiver's fields, without
+  // children; copy() fills in the children.
+  virtual ZQNodeRef shallowCopy() const;
+
+ private:
+  ZQNode* parent_ = nullptr;
+  ZQText name_;
+  ZQOptText value_;
+  std::unique_ptr<ZQNodeList> children_;
+  std::unique_ptr<ZQAttributeMap> attributes_;
+
+  static inline int64_t numAllocated_ = 0;
+  static inline int64_t numDeallocated_ = 0;
+};
+
+// The text with the characters XML reserves (& < > ") written as entities.
+ZQText stringEncodingEntities(ZQTextView text);

@@ -1,0 +1,12 @@
+#pragma once
+// Reads a whole file into memory. Failure (no such file, a directory, no
+// permission, not enough memory) is an empty result, never an exception.
+
+#include <optional>
+#include <string>
+
+class ZQFileReader {
+ public:
+  // The file's bytes, or nothing when it cannot be read.
+  static std::optional<std::string> readAll(const std::string& path);
+};

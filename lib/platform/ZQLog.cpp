@@ -1,0 +1,122 @@
+#include "platform/ZQLog.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include <fmt/format.h>
+
+std::vector<std::string>* ZQLog::capture_ = nullptr;
+
+namespace {
+
+struct LogState {
+  std::FILE* stream = stderr;
+  ZQLog::Style style = ZQLog::Style::Stamped;
+  std::string buffer;
+  std::time_t stampSecond = -1;
+  std::string stampText;  // "2026-12-20 23:59:59" of stampSecond
+  std::string processText;
+
+  LogState() {
+    processText = fmt::format(" {}[{}] ", program_invocation_short_name, static_cast<long>(getpid()));
+    std::atexit([] { ZQLog::flush(); });
+  }
+};
+
+LogState& state() {
+  static LogState instance;
+  return instance;
+}
+
+constexpr size_t kFlushThreshold = 1 << 16;
+
+void appendStamp(LogState& s) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t second = system_clock::to_time_t(now);
+  if (second != s.stampSecond) {
+    std::tm local{};
+    localtime_r(&second, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    s.stampText = text;
+    s.stampSecond = second;
+  }
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  s.buffer += s.stampText;
+  fmt::format_to(std::back_inserter(s.buffer), ".{:03}", millis);
+  s.buffer += s.processText;
+}
+
+bool needsEscape(std::string_view message) {
+  for (size_t i = 0; i < message.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(message[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+    // C1 controls U+0080..U+009F are C2 80..C2 9F in UTF-8
+    if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(message[i + 1]) >= 0x80)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ZQLog::escapeControls(std::string_view message) {
+  if (!needsEscape(message)) return std::string(message);
+  std::string out;
+  out.reserve(message.size() + 16);
+  for (size_t i = 0; i < message.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(message[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      fmt::format_to(std::back_inserter(out), "\\x{:02x}", c);
+      continue;
+    }
+    if (c == 0xC2 && i + 1 < message.size()) {
+      const unsigned char next = static_cast<unsigned char>(message[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        fmt::format_to(std::back_inserter(out), "\\x{:02x}", next);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+void ZQLog::write(std::string_view message) {
+  if (capture_) {
+    capture_->emplace_back(message);
+    return;
+  }
+  LogState& s = state();
+  if (s.style == Style::Stamped) appendStamp(s);
+  if (needsEscape(message))
+    s.buffer += escapeControls(message);
+  else
+    s.buffer += message;
+  s.buffer.push_back('\n');
+  if (s.buffer.size() >= kFlushThreshold) flush();
+}
+
+void ZQLog::setOutput(std::FILE* stream, Style style) {
+  flush();
+  state().stream = stream;
+  state().style = style;
+}
+
+void ZQLog::flush() {
+  LogState& s = state();
+  if (s.buffer.empty()) return;
+  std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
+  std::fflush(s.stream);
+  s.buffer.clear();
+}
+
+ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &lines_; }
+
+ZQLogCapture::~ZQLogCapture() { ZQLog::capture_ = previous_; }

@@ -1,0 +1,45 @@
+#pragma once
+// The diagnostic log: one line per call. By default lines go to standard
+// error as "2026-12-20 23:59:59.123 fernlow[4242] message"; a command-line
+// tool may ask for bare messages instead. Output is buffered so that a load
+// writing millions of lines stays cheap; it is flushed at exit and by flush().
+// Control characters other than TAB are written as visible escapes (\x1b),
+// so a file can never send escape sequences to a terminal.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ZQLog {
+ public:
+  enum class Style { Stamped, Bare };
+
+  static void write(std::string_view message);
+  static void setOutput(std::FILE* stream, Style style);
+  static void flush();
+
+  // The message with every C0 and C1 control except TAB written as \xNN.
+  static std::string escapeControls(std::string_view message);
+
+ private:
+  friend class ZQLogCapture;
+  static std::vector<std::string>* capture_;
+};
+
+// While one exists, log lines are collected here (unescaped, unprefixed)
+// instead of being written. Tests use it to read what a load logged.
+class ZQLogCapture {
+ public:
+  ZQLogCapture();
+  ~ZQLogCapture();
+  ZQLogCapture(const ZQLogCapture&) = delete;
+  ZQLogCapture& operator=(const ZQLogCapture&) = delete;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string>* previous_;
+};

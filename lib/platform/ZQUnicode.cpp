@@ -1,0 +1,128 @@
+#include "platform/ZQUnicode.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm.h>
+#include <unicode/ustring.h>
+
+#include <limits>
+
+namespace {
+
+bool isAscii(ZQTextView text) {
+  for (char16_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// ICU's full case mapping, sized by a first try and retried when too small.
+template <typename Mapper>
+ZQText mapCase(ZQTextView text, Mapper mapper) {
+  ZQText out(text.size() + 8, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = mapper(out.data(), static_cast<int32_t>(out.size()), text.data(),
+                            static_cast<int32_t>(text.size()), "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<size_t>(length), u'\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return ZQText(text);
+    out.resize(static_cast<size_t>(length));
+    return out;
+  }
+  return ZQText(text);
+}
+
+const icu::Normalizer2& nfc() {
+  static const icu::Normalizer2* instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::Normalizer2::getNFCInstance(status);
+  }();
+  return *instance;
+}
+
+}  // namespace
+
+ZQText ZQUnicode::upper(ZQTextView text) {
+  if (isAscii(text)) {
+    ZQText out(text);
+    for (char16_t& c : out)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    return out;
+  }
+  return mapCase(text, u_strToUpper);
+}
+
+ZQText ZQUnicode::lower(ZQTextView text) {
+  if (isAscii(text)) {
+    ZQText out(text);
+    for (char16_t& c : out)
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return out;
+  }
+  return mapCase(text, u_strToLower);
+}
+
+ZQText ZQUnicode::precomposed(ZQTextView text) {
+  if (isAscii(text)) return ZQText(text);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
+  if (nfc().isNormalized(source, status) && U_SUCCESS(status)) return ZQText(text);
+  status = U_ZERO_ERROR;
+  icu::UnicodeString result = nfc().normalize(source, status);
+  if (U_FAILURE(status)) return ZQText(text);
+  return ZQText(result.getBuffer(), static_cast<size_t>(result.length()));
+}
+
+int ZQUnicode::compare(ZQTextView a, ZQTextView b) {
+  if (isAscii(a) && isAscii(b)) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t result = unorm_compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                 static_cast<int32_t>(b.size()), 0, &status);
+  if (U_FAILURE(status)) return a.compare(b);
+  return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+bool ZQUnicode::isWhite(char16_t c) {
+  if (c < 0x80) return c == u' ' || c == u'\t';
+  return u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+bool ZQUnicode::isWhiteOrNewline(char16_t c) {
+  if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D);
+  return c == 0x85 || c == 0x2028 || c == 0x2029 || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+bool ZQUnicode::isLineEnd(char16_t c) {
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::vector<ZQTextView> ZQUnicode::splitLines(ZQTextView text) {
+  std::vector<ZQTextView> pieces;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isLineEnd(text[i])) continue;
+    pieces.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::optional<int32_t> ZQUnicode::scanInt(ZQTextView text, size_t& pos) {
+  size_t i = pos;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return std::nullopt;
+  int64_t magnitude = 0;
+  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    if (magnitude < kLimit) magnitude = magnitude * 10 + (text[i] - u'0');
+  pos = i;
+  if (negative) return static_cast<int32_t>(std::max(-magnitude, int64_t{std::numeric_limits<int32_t>::min()}));
+  return static_cast<int32_t>(std::min(magnitude, int64_t{std::numeric_limits<int32_t>::max()}));
+}

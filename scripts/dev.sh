@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The project's one entry point on a Debian 12 machine. Every command first
+# installs the Debian packages that are missing, then configures and builds.
+#
+#   scripts/dev.sh run [FILE]   open the viewer on FILE (default: the bundled sample)
+#   scripts/dev.sh test         run every test
+#   scripts/dev.sh sanitize     run every test under AddressSanitizer and UBSan
+#   scripts/dev.sh fuzz [SECS]  run every fuzz target for SECS seconds (default 20)
+#   scripts/dev.sh bench        run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libfmt-dev libgtest-dev libgmock-dev
+          libbenchmark-dev qt6-base-dev xvfb xauth clang-14 libclang-rt-14-dev)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {  # preset
+  local dir=build
+  [ "$1" != default ] && dir="build-$1"
+  [ -f "$dir/build.ninja" ] || cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+}
+
+command=${1:-}
+shift || true
+case "$command" in
+  run)
+    install_missing
+    build default
+    file=${1:-samples/fernlow-sample.ged}
+    echo "Opening the viewer on $file"
+    exec build/app/qt/fernlow "$file"
+    ;;
+  test)
+    install_missing
+    build default
+    ctest --preset default -j2
+    ;;
+  sanitize)
+    install_missing
+    build sanitize
+    ctest --preset sanitize -j2
+    ;;
+  fuzz)
+    install_missing
+    build fuzz
+    bash fuzz/run-all.sh "${1:-20}"
+    ;;
+  bench)
+    install_missing
+    build default
+    build/bench/fernlow_bench
+    ;;
+  *)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,72 @@
+#include "platform/ZQUnicode.h"
+
+#include "TestSupport.h"
+
+TEST(ZQUnicode, FullCaseMapping) {
+  EXPECT_EQ(u8(ZQUnicode::upper(u"straße")), "STRASSE");
+  EXPECT_EQ(u8(ZQUnicode::upper(u"smith")), "SMITH");
+  EXPECT_EQ(u8(ZQUnicode::lower(u"ÉCOLE")), "école");
+  EXPECT_EQ(u8(ZQUnicode::upper(u"ǆ")), "Ǆ");
+}
+
+TEST(ZQUnicode, PrecomposedAndCanonicalComparison) {
+  const ZQText decomposed = u"e\u0301";
+  EXPECT_EQ(ZQUnicode::precomposed(decomposed), ZQText(u"\u00e9"));
+  EXPECT_EQ(ZQUnicode::compare(decomposed, u"\u00e9"), 0);
+  EXPECT_LT(ZQUnicode::compare(u"A", u"B"), 0);
+  EXPECT_GT(ZQUnicode::compare(u"b", u"B"), 0);
+}
+
+TEST(ZQUnicode, CharacterSets) {
+  struct Case {
+    char16_t c;
+    bool white, whiteOrNewline, lineEnd;
+  };
+  const Case cases[] = {
+      {u' ', true, true, false},      {u'\t', true, true, false},     {0x00A0, true, true, false},
+      {0x3000, true, true, false},    {u'\n', false, true, true},     {u'\r', false, true, true},
+      {0x000B, false, true, true},    {0x000C, false, true, true},    {0x0085, false, true, true},
+      {0x2028, false, true, true},    {0x2029, false, true, true},    {u'a', false, false, false},
+      {0x200B, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    EXPECT_EQ(ZQUnicode::isWhite(c.c), c.white);
+    EXPECT_EQ(ZQUnicode::isWhiteOrNewline(c.c), c.whiteOrNewline);
+    EXPECT_EQ(ZQUnicode::isLineEnd(c.c), c.lineEnd);
+  }
+}
+
+TEST(ZQUnicode, SplitLinesKeepsEveryPiece) {
+  const auto pieces = ZQUnicode::splitLines(u"a\r\nb\u2028c\n");
+  ASSERT_EQ(pieces.size(), 5u);
+  EXPECT_EQ(pieces[0], u"a");
+  EXPECT_EQ(pieces[1], u"");
+  EXPECT_EQ(pieces[2], u"b");
+  EXPECT_EQ(pieces[3], u"c");
+  EXPECT_EQ(pieces[4], u"");
+}
+
+TEST(ZQUnicode, ScanIntClampsAndStops) {
+  struct Case {
+    const char16_t* text;
+    std::optional<int32_t> value;
+    size_t end;
+  };
+  const Case cases[] = {
+      {u"12x", 12, 2},
+      {u"+2", 2, 2},
+      {u"-17 a", -17, 3},
+      {u"99999999999", INT32_MAX, 11},
+      {u"-99999999999", INT32_MIN, 12},
+      {u"x", std::nullopt, 0},
+      {u"-", std::nullopt, 0},
+      {u"", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(u8(c.text));
+    size_t pos = 0;
+    EXPECT_EQ(ZQUnicode::scanInt(c.text, pos), c.value);
+    EXPECT_EQ(pos, c.end);
+  }
+}
