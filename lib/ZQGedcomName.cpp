@@ -1,0 +1,242 @@
+#include "ZQGedcomName.h"
+
+#include <unicode/utf16.h>
+
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+bool isAscii(ZQTextView text) {
+  for (char16_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Each word upper-cases its first character (a whole surrogate pair) and
+// lower-cases the rest.
+ZQText capitalised(ZQTextView text) {
+  ZQText out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (ZQUnicode::isWhiteOrNewline(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !ZQUnicode::isWhiteOrNewline(text[end])) ++end;
+    size_t firstEnd = i + 1;
+    if (U16_IS_LEAD(text[i]) && firstEnd < end && U16_IS_TRAIL(text[firstEnd])) ++firstEnd;
+    out += ZQUnicode::upper(text.substr(i, firstEnd - i));
+    out += ZQUnicode::lower(text.substr(firstEnd, end - firstEnd));
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+ZQGedcomName::ZQGedcomName(const ZQOptText& value) : original_(value) {
+  if (!value) return;
+  // States: 0 before the surname between parts, 1 in a part before it, 2 just
+  // after the opening slash, 3 in the surname, 4 in the surname after white,
+  // 5 after the surname between parts, 6 in a part after it.
+  int state = 0;
+  ZQText buffer;
+  auto closePart = [&] {
+    parts_.push_back(buffer);
+    buffer.clear();
+  };
+  auto closeSurname = [&] {
+    closePart();
+    surnameIndex_ = static_cast<int32_t>(parts_.size()) - 1;
+  };
+  for (char16_t c : *value) {
+    bool slash = c == u'/';
+    bool white = !slash && ZQUnicode::isWhiteOrNewline(c);
+    switch (state) {
+      case 0:
+        if (slash) state = 2;
+        else if (!white) buffer += c, state = 1;
+        break;
+      case 1:
+        if (slash) closePart(), state = 2;
+        else if (white) closePart(), state = 0;
+        else buffer += c;
+        break;
+      case 2:
+        if (slash) state = 5;
+        else if (!white) buffer += c, state = 3;
+        break;
+      case 3:
+        if (slash) closeSurname(), state = 5;
+        else if (white) buffer += u' ', state = 4;
+        else buffer += c;
+        break;
+      case 4:
+        if (slash) buffer.pop_back(), closeSurname(), state = 5;
+        else if (!white) buffer += c, state = 3;
+        break;
+      case 5:
+        if (!slash && !white) buffer += c, state = 6;
+        break;
+      case 6:
+        if (slash || white) closePart(), state = 5;
+        else buffer += c;
+        break;
+    }
+  }
+  switch (state) {
+    case 1:
+    case 6:
+      closePart();
+      break;
+    case 4:
+      buffer.pop_back();
+      [[fallthrough]];
+    case 3:
+      closeSurname();
+      break;
+    default:
+      break;
+  }
+}
+
+ZQOptText ZQGedcomName::surname() const {
+  const ZQText* part = surnamePart();
+  return part ? ZQOptText(*part) : std::nullopt;
+}
+
+std::vector<ZQText> ZQGedcomName::givenNames() const {
+  std::vector<ZQText> names;
+  for (size_t i = 0; i < parts_.size(); ++i)
+    if (static_cast<int32_t>(i) != surnameIndex_) names.push_back(parts_[i]);
+  return names;
+}
+
+char16_t ZQGedcomName::firstInitial() const {
+  for (size_t i = 0; i < parts_.size(); ++i)
+    if (static_cast<int32_t>(i) != surnameIndex_) return parts_[i][0];
+  return u'0';
+}
+
+ZQText ZQGedcomName::soundex() const {
+  const ZQText* part = surnamePart();
+  if (!part) return u"Z999";
+  // An ASCII surname is upper-cased character by character below.
+  ZQText mapped;
+  ZQTextView upper = *part;
+  if (!isAscii(upper)) {
+    mapped = ZQUnicode::upper(upper);
+    upper = mapped;
+  }
+  if (upper.empty()) return u"Z999";
+  ZQText code(1, asciiUpper(upper[0]));
+  char16_t previous = 0;
+  for (size_t i = 1; i < upper.size() && code.size() < 4; ++i)
+    if (char16_t digit = codeof(asciiUpper(upper[i]), previous)) code += digit;
+  code.resize(4, u'0');
+  return code;
+}
+
+ZQText ZQGedcomName::key() const {
+  ZQText key(1, firstInitial());
+  key += soundex();
+  if (!isAscii(key)) return ZQUnicode::upper(key);
+  for (char16_t& c : key) c = asciiUpper(c);
+  return key;
+}
+
+ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t /*maxLength*/) const {
+  const ZQText* part = surnamePart();
+  ZQText shownSurname;
+  if (!part) shownSurname = u"____";
+  else if (surnameUpper) shownSurname = ZQUnicode::upper(*part);
+  else if (ZQDeliverable::isPowerPC()) shownSurname = capitalised(*part);
+  else shownSurname = *part;
+
+  ZQText out;
+  if (surnameFirst) {
+    out = shownSurname;
+    bool first = true;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      if (static_cast<int32_t>(i) == surnameIndex_) continue;
+      out += first ? u", " : u" ";
+      out += parts_[i];
+      first = false;
+    }
+    return out;
+  }
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (i > 0) out += u' ';
+    out += static_cast<int32_t>(i) == surnameIndex_ ? shownSurname : parts_[i];
+  }
+  return out;
+}
+
+ZQText ZQGedcomName::description() const {
+  ZQText out;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    int32_t index = static_cast<int32_t>(i);
+    if (index == surnameIndex_) {
+      out += u'/';
+      out += parts_[i];
+      out += u'/';
+      continue;
+    }
+    if (i > 0 && index - 1 != surnameIndex_) out += u' ';
+    out += parts_[i];
+  }
+  return out;
+}
+
+bool ZQGedcomName::containPartial(const ZQGedcomName& partial, const ZQGedcomName& full) {
+  const ZQText* partialSurname = partial.surnamePart();
+  const ZQText* fullSurname = full.surnamePart();
+  if (!partialSurname || !fullSurname) return false;
+  if (!pieceMatch(ZQUnicode::upper(*partialSurname), ZQUnicode::upper(*fullSurname))) return false;
+
+  // One position in the full name's given names, shared by every typed one,
+  // so the typed names must fit distinct names in the same order.
+  size_t j = 0;
+  for (size_t p = 0; p < partial.parts_.size(); ++p) {
+    if (static_cast<int32_t>(p) == partial.surnameIndex_) continue;
+    ZQText typed = ZQUnicode::lower(partial.parts_[p]);
+    bool matched = false;
+    while (!matched && j < full.parts_.size()) {
+      size_t tried = j++;
+      if (static_cast<int32_t>(tried) == full.surnameIndex_) continue;
+      matched = pieceMatch(typed, ZQUnicode::lower(full.parts_[tried]));
+    }
+    if (!matched) return false;
+  }
+  return true;
+}
+
+char16_t codeof(char16_t c, char16_t& previous) {
+  static constexpr char kDigits[] = "01230120022455012623010202";  // A to Z
+  char16_t digit = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(kDigits[c - u'A']) : u'0';
+  if (digit == u'0') {
+    previous = 0;
+    return 0;
+  }
+  if (digit == previous) return 0;
+  previous = digit;
+  return digit;
+}
+
+bool pieceMatch(std::optional<ZQTextView> a, std::optional<ZQTextView> b) {
+  // A missing or empty string reads as first character 0 and length 0.
+  ZQTextView first = a.value_or(ZQTextView());
+  ZQTextView second = b.value_or(ZQTextView());
+  char16_t firstA = first.empty() ? 0 : first[0];
+  char16_t firstB = second.empty() ? 0 : second[0];
+  if (firstA != firstB) return false;
+  size_t i = 1;
+  for (size_t j = 1; i < first.size() && j < second.size(); ++j)
+    if (first[i] == second[j]) ++i;
+  return i == first.size();
+}
