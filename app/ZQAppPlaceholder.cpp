@@ -1,1 +1,0 @@
-// The viewer logic grows here.
