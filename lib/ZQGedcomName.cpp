@@ -45,6 +45,8 @@ ZQGedcomName::ZQGedcomName(const ZQOptText& value) : original_(value) {
   // after the opening slash, 3 in the surname, 4 in the surname after white,
   // 5 after the surname between parts, 6 in a part after it.
   int state = 0;
+  // Most names have up to four parts; one allocation then holds them all.
+  parts_.reserve(4);
   ZQText buffer;
   auto closePart = [&] {
     parts_.push_back(buffer);
