@@ -1,0 +1,462 @@
+#include "ZQGedcomSpecification.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "platform/ZQFileReader.h"
+#include "platform/ZQLog.h"
+
+namespace {
+
+constexpr int32_t kEndToken = -1;
+constexpr int32_t kLowerName = 'a';
+constexpr int32_t kUpperName = 'A';
+// The tokenizer's identifier area holds 99 characters; a longer identifier
+// is a lexical error.
+constexpr size_t kMaxIdentifier = 99;
+constexpr size_t kRuleRoom = 16;
+constexpr size_t kRecordRoom = 8;
+
+const ZQText kValidCode = u"validcode";
+const ZQText kGood = u"good";
+const ZQText kBadChild = u"badchild";
+const ZQText kBad = u"bad";
+const ZQText kType = u"type";
+const ZQText kTagArray = u"tagarray";
+
+bool isLower(int32_t c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(int32_t c) { return c >= 'A' && c <= 'Z'; }
+bool continuesName(int32_t c, bool lower) {
+  return (lower ? isLower(c) : isUpper(c)) || (c >= '0' && c <= '9') || c == '_';
+}
+
+void logCharacterError(int32_t c) {
+  ZQLog::write(fmt::format("Specification error on character {}", toUtf8(ZQText(1, static_cast<char16_t>(c)))));
+}
+
+ZQNodeRef makeItem(const ZQText& name, const char16_t* type) {
+  auto item = std::make_shared<ZQNode>(name, std::nullopt);
+  item->setAttribute(ZQText(type), kType);
+  return item;
+}
+
+const ZQText* textAttribute(const ZQNode* node, const ZQText& key) {
+  const ZQAttributeValue* value = node->attributeForKey(key);
+  return value ? std::get_if<ZQText>(value) : nullptr;
+}
+
+bool hasCode(const ZQNode* node, const ZQText& code) {
+  const ZQText* text = textAttribute(node, kValidCode);
+  return text && *text == code;
+}
+
+void mark(ZQNode* node, const ZQText& code) { node->setAttribute(code, kValidCode); }
+
+}  // namespace
+
+ZQGedcomSpecification::ZQGedcomSpecification(ZQText specification) : specification_(std::move(specification)) {}
+
+std::unique_ptr<ZQGedcomSpecification> ZQGedcomSpecification::initFromFile(const ZQOptText& path) {
+  if (!path) return nullptr;
+  std::optional<std::string> bytes = ZQFileReader::readAll(toUtf8(*path));
+  if (!bytes) return nullptr;
+  if (std::any_of(bytes->begin(), bytes->end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }))
+    return nullptr;
+  return initFromSpecification(ZQText(bytes->begin(), bytes->end()));
+}
+
+std::unique_ptr<ZQGedcomSpecification> ZQGedcomSpecification::initFromSpecification(ZQText specification) {
+  auto validator = std::make_unique<ZQGedcomSpecification>(std::move(specification));
+  validator->rules_ = validator->parseSpecification();
+  if (!validator->rules_) return nullptr;
+  validator->buildMaps();
+  validator->compile();
+  if (validator->rejectSelfReference()) return nullptr;
+  return validator;
+}
+
+int32_t ZQGedcomSpecification::getChar() {
+  if (dex_ < 0 || static_cast<size_t>(dex_) >= specification_.size()) return -1;
+  return specification_[static_cast<size_t>(dex_++)];
+}
+
+void ZQGedcomSpecification::ungetChar() {
+  if (dex_ > 0) --dex_;
+}
+
+int32_t ZQGedcomSpecification::getToken(ZQOptText& text) {
+  int32_t c = getChar();
+  while (c == ' ' || c == '\n' || c == '\r' || c == '\t') c = getChar();
+  text.reset();
+  switch (c) {
+    case kEndToken:
+    case ':':
+    case ';':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+      return c;
+    default:
+      break;
+  }
+  if (!isLower(c) && !isUpper(c)) {
+    logCharacterError(c);
+    return kEndToken;
+  }
+  const bool lower = isLower(c);
+  ZQText name(1, static_cast<char16_t>(c));
+  for (;;) {
+    const int32_t next = getChar();
+    if (next == kEndToken) break;
+    if (!continuesName(next, lower)) {
+      ungetChar();
+      break;
+    }
+    if (name.size() == kMaxIdentifier) {
+      logCharacterError(next);
+      return kEndToken;
+    }
+    name.push_back(static_cast<char16_t>(next));
+  }
+  text = std::move(name);
+  return lower ? kLowerName : kUpperName;
+}
+
+ZQNodeRef ZQGedcomSpecification::parseSpecification() {
+  enum State { BetweenRules, AfterName, InRule, InTagSet };
+  dex_ = 0;
+  auto root = std::make_shared<ZQNode>(u"rules", std::nullopt);
+  ZQNodeRef rule;
+  ZQNode* parent = nullptr;
+  ZQNode* lastItem = nullptr;  // the item created most recently, in any rule
+  std::vector<ZQText> tags;
+  State state = BetweenRules;
+  bool error = false;
+
+  ZQOptText text;
+  for (int32_t token = getToken(text); token != kEndToken; token = getToken(text)) {
+    if (error) break;
+    switch (state) {
+      case BetweenRules:
+        if (token != kLowerName) {
+          error = true;
+          break;
+        }
+        rule = std::make_shared<ZQNode>(*text, std::nullopt);
+        parent = rule.get();
+        state = AfterName;
+        break;
+      case AfterName:
+        if (token == ':')
+          state = InRule;
+        else
+          error = true;
+        break;
+      case InRule:
+        if (token == kUpperName || token == kLowerName || token == '(') {
+          ZQNodeRef item = token == kUpperName   ? makeItem(*text, u"tag")
+                           : token == kLowerName ? makeItem(*text, u"rule")
+                                                 : makeItem(u"tagset", u"tagset");
+          lastItem = item.get();
+          parent->addChild(std::move(item));
+          if (token == '(') {
+            tags.clear();
+            state = InTagSet;
+          }
+        } else if (token == '[') {
+          if (lastItem)
+            parent = lastItem;
+          else
+            error = true;
+        } else if (token == ']') {
+          // A bracket closes inside the rule; it never leaves a rule.
+          if (parent == rule.get() || !parent->parent() || parent->parent() == root.get())
+            error = true;
+          else
+            parent = parent->parent();
+        } else if (token == ';' && parent == rule.get()) {
+          root->addChild(rule);
+          state = BetweenRules;
+        } else {
+          error = true;
+        }
+        break;
+      case InTagSet:
+        if (token == kUpperName) {
+          tags.push_back(*text);
+        } else if (token == ')') {
+          lastItem->setAttribute(tags, kTagArray);
+          state = InRule;
+        } else {
+          error = true;
+        }
+        break;
+    }
+  }
+  if (error) return nullptr;
+  return root;
+}
+
+void ZQGedcomSpecification::buildMaps() {
+  ruleMap_.reserve(kRuleRoom);
+  recordMap_.reserve(kRecordRoom);
+  if (!rules_->children()) return;
+  for (const ZQNodeRef& rule : *rules_->children()) {
+    if (rule->name().find(u"record") != ZQText::npos && rule->numChildren() > 0) {
+      const ZQNode* first = (*rule->children())[0].get();
+      recordMap_[first->name()] = first;
+    }
+    ruleMap_[rule->name()] = rule.get();
+  }
+}
+
+// Every node of the tree gets a list (its children as items), so that any
+// rule or item node can stand for a set of allowed items.
+void ZQGedcomSpecification::compile() {
+  std::vector<const ZQNode*> pending{rules_.get()};
+  while (!pending.empty()) {
+    const ZQNode* node = pending.back();
+    pending.pop_back();
+    const int32_t begin = static_cast<int32_t>(items_.size());
+    listOfNode_[node] = static_cast<int32_t>(lists_.size());
+    lists_.push_back({begin, begin + node->numChildren(), node});
+    items_.resize(items_.size() + static_cast<size_t>(node->numChildren()));
+    if (node->children())
+      for (const ZQNodeRef& child : *node->children()) pending.push_back(child.get());
+  }
+
+  auto numberOf = [this](const ZQText& tag) {
+    return tagNumbers_.try_emplace(tag, static_cast<int32_t>(tagNumbers_.size())).first->second;
+  };
+  for (const List& list : lists_) {
+    if (!list.node->children()) continue;
+    int32_t index = list.begin;
+    for (const ZQNodeRef& child : *list.node->children()) {
+      Item& item = items_[static_cast<size_t>(index++)];
+      item.ownList = listOfNode_.at(child.get());
+      const ZQText* type = textAttribute(child.get(), kType);
+      if (!type) continue;
+      if (*type == u"tag") {
+        item.kind = ItemKind::Tag;
+        item.tag = numberOf(child->name());
+      } else if (*type == u"tagset") {
+        item.kind = ItemKind::TagSet;
+        item.tagsBegin = static_cast<int32_t>(tagSetTags_.size());
+        const ZQAttributeValue* tags = child->attributeForKey(kTagArray);
+        if (const auto* names = tags ? std::get_if<std::vector<ZQText>>(tags) : nullptr)
+          for (const ZQText& tag : *names) tagSetTags_.push_back(numberOf(tag));
+        item.tagsEnd = static_cast<int32_t>(tagSetTags_.size());
+      } else if (*type == u"rule") {
+        item.kind = ItemKind::Rule;
+        auto rule = ruleMap_.find(child->name());
+        if (rule != ruleMap_.end()) item.referencedList = listOfNode_.at(rule->second);
+      }
+    }
+  }
+}
+
+// Matching follows a rule reference without moving to another line, so a
+// chain of references that comes back to its start would never end.
+bool ZQGedcomSpecification::rejectSelfReference() const {
+  enum Colour : uint8_t { Unvisited, OnPath, Done };
+  std::vector<Colour> colour(lists_.size(), Unvisited);
+  struct Step {
+    int32_t list;
+    int32_t next;
+  };
+  std::vector<Step> path;
+  if (!rules_->children()) return false;
+  // Only rules are the targets of references, so a walk from each rule, in
+  // file order, finds every cycle and names the first rule met on it.
+  for (const ZQNodeRef& rule : *rules_->children()) {
+    const auto start = static_cast<size_t>(listOfNode_.at(rule.get()));
+    if (colour[start] != Unvisited) continue;
+    colour[start] = OnPath;
+    path.push_back({static_cast<int32_t>(start), lists_[start].begin});
+    while (!path.empty()) {
+      Step& step = path.back();
+      if (step.next == lists_[static_cast<size_t>(step.list)].end) {
+        colour[static_cast<size_t>(step.list)] = Done;
+        path.pop_back();
+        continue;
+      }
+      const Item& item = items_[static_cast<size_t>(step.next++)];
+      if (item.kind != ItemKind::Rule || item.referencedList < 0) continue;
+      const auto target = static_cast<size_t>(item.referencedList);
+      if (colour[target] == OnPath) {
+        ZQLog::write(fmt::format("Specification error: rule {} refers back to itself",
+                                 toUtf8(lists_[target].node->name())));
+        return true;
+      }
+      if (colour[target] == Unvisited) {
+        colour[target] = OnPath;
+        path.push_back({item.referencedList, lists_[target].begin});
+      }
+    }
+  }
+  return false;
+}
+
+int32_t ZQGedcomSpecification::tagNumber(const ZQText& tag) const {
+  auto found = tagNumbers_.find(tag);
+  return found == tagNumbers_.end() ? -1 : found->second;
+}
+
+int32_t ZQGedcomSpecification::listOf(const ZQNode* node) const {
+  auto found = listOfNode_.find(node);
+  return found == listOfNode_.end() ? -1 : found->second;
+}
+
+bool ZQGedcomSpecification::acceptsTag(const Item& item, int32_t tag) const {
+  if (tag < 0) return false;
+  if (item.kind == ItemKind::Tag) return item.tag == tag;
+  if (item.kind != ItemKind::TagSet) return false;
+  const auto begin = tagSetTags_.begin() + item.tagsBegin;
+  const auto end = tagSetTags_.begin() + item.tagsEnd;
+  return std::find(begin, end, tag) != end;
+}
+
+void ZQGedcomSpecification::validateRecord(ZQNode* root) {
+  if (!root) return;
+  auto item = recordMap_.find(root->name());
+  if (item != recordMap_.end()) validateList(root, item->second);
+  setBads(root);
+  setBadChildren(root);
+}
+
+bool ZQGedcomSpecification::validateList(ZQNode* node, const ZQNode* rule) {
+  if (!node) return false;
+  return match(node, listOf(rule), true);
+}
+
+bool ZQGedcomSpecification::validateNode(ZQNode* node, const ZQNode* rule) {
+  if (!node) return false;
+  return match(node, listOf(rule), false);
+}
+
+// validateList and validateNode call each other once per level of the
+// record and once per rule reference, so they run on an explicit stack of
+// frames. Every frame is one pending call:
+// - a list frame (validateList of `node`) tries each line below `node`;
+// - a node frame (validateNode of `node`) tries the items of `list` in order.
+// The result of the frame that finished last travels in `returned`.
+// Only the first mark of validateList is written: every later "good" mark on
+// a line follows a successful validateList of that same line and would
+// write the same code again.
+bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeList) {
+  enum class Outcome : uint8_t { None, Rejected, Accepted };
+  struct Frame {
+    ZQNode* node;
+    int32_t list;
+    int32_t next;  // list frame: the next line below; node frame: the next item
+    int32_t tag;   // node frame: the number of the line's tag
+    bool isList;
+    bool failed;   // list frame: a line below was accepted by no item
+  };
+  std::vector<Frame> stack;
+  Outcome returned = Outcome::None;
+
+  auto enterNode = [&](ZQNode* node, int32_t list, int32_t tag) {
+    stack.push_back({node, list, 0, tag, false, false});
+  };
+  // Outcome::None: the call waits on the stack.
+  auto enterList = [&](ZQNode* node, int32_t list) {
+    mark(node, kGood);
+    if (node->numChildren() == 0) return Outcome::Accepted;
+    if (list < 0 || lists_[static_cast<size_t>(list)].begin == lists_[static_cast<size_t>(list)].end)
+      return Outcome::Rejected;  // no item to accept anything, so nothing below gets a mark
+    stack.push_back({node, list, 0, -1, true, false});
+    return Outcome::None;
+  };
+
+  if (wholeList)
+    returned = enterList(start, startList);
+  else if (startList < 0)
+    returned = Outcome::Rejected;
+  else
+    enterNode(start, startList, tagNumber(start->name()));
+
+  while (!stack.empty()) {
+    const size_t top = stack.size() - 1;
+    if (stack[top].isList) {
+      if (returned == Outcome::Rejected) stack[top].failed = true;
+      const ZQNodeList& lines = *stack[top].node->children();
+      if (static_cast<size_t>(stack[top].next) < lines.size()) {
+        ZQNode* line = lines[static_cast<size_t>(stack[top].next++)].get();
+        returned = Outcome::None;
+        enterNode(line, stack[top].list, tagNumber(line->name()));
+        continue;
+      }
+      returned = stack[top].failed ? Outcome::Rejected : Outcome::Accepted;
+      stack.pop_back();
+      continue;
+    }
+
+    // A node frame whose last attempt succeeded accepts its line.
+    if (returned == Outcome::Accepted) {
+      stack.pop_back();
+      continue;
+    }
+    returned = Outcome::None;
+    const List& list = lists_[static_cast<size_t>(stack[top].list)];
+    ZQNode* node = stack[top].node;
+    const int32_t tag = stack[top].tag;
+    bool waiting = false;
+    while (!waiting && returned == Outcome::None && list.begin + stack[top].next < list.end) {
+      const Item& item = items_[static_cast<size_t>(list.begin + stack[top].next++)];
+      if (item.kind == ItemKind::Rule) {
+        if (item.referencedList < 0) continue;
+        enterNode(node, item.referencedList, tag);
+        waiting = true;
+      } else if (acceptsTag(item, tag)) {
+        const Outcome outcome = enterList(node, item.ownList);
+        if (outcome == Outcome::None)
+          waiting = true;
+        else if (outcome == Outcome::Accepted)
+          returned = Outcome::Accepted;
+      }
+    }
+    if (waiting) continue;
+    if (returned == Outcome::None) returned = Outcome::Rejected;
+    stack.pop_back();
+  }
+  return returned == Outcome::Accepted;
+}
+
+void ZQGedcomSpecification::setBads(ZQNode* node) {
+  if (!node) return;
+  std::vector<ZQNode*> pending{node};
+  while (!pending.empty()) {
+    ZQNode* line = pending.back();
+    pending.pop_back();
+    if (!line->attributeForKey(kValidCode)) mark(line, kBad);
+    if (line->children())
+      for (const ZQNodeRef& child : *line->children()) pending.push_back(child.get());
+  }
+}
+
+void ZQGedcomSpecification::setBadChildren(ZQNode* node) {
+  if (!node || !hasCode(node, kGood)) return;
+  struct Step {
+    ZQNode* line;
+    int32_t next;
+  };
+  std::vector<Step> path{{node, 0}};
+  while (!path.empty()) {
+    Step& step = path.back();
+    if (step.next < step.line->numChildren()) {
+      ZQNode* child = (*step.line->children())[static_cast<size_t>(step.next++)].get();
+      if (hasCode(child, kGood))
+        path.push_back({child, 0});
+      else
+        mark(step.line, kBadChild);
+      continue;
+    }
+    ZQNode* done = step.line;
+    path.pop_back();
+    if (!path.empty() && !hasCode(done, kGood)) mark(path.back().line, kBadChild);
+  }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The rule file and the matching of records against it.
+//
+// A rule file is a grammar of tags: "indi_record : INDI [ NAME [ GIVN SURN ]
+// SEX event ] ; event : ( BIRT DEAT ) [ DATE PLAC ] ;". Loading parses it
+// into a tree of plain nodes (root "rules", one child per rule, items below
+// with the attribute "type" = "tag", "rule" or "tagset") and two maps: every
+// rule by name, and the first item of every rule whose name contains
+// "record" by that item's tag.
+//
+// Matching marks each line of a record with the attribute "validcode":
+// "good", "badchild" (good, but something below is not) or "bad".
+//
+// Loading also compiles the tree into flat tables (tags as numbers, rule
+// references as indexes), so matching a line costs one tag lookup and a few
+// integer comparisons; the tree and the maps stay as they were read.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "ZQNode.h"
+#include "platform/ZQText.h"
+
+class ZQGedcomSpecification {
+ public:
+  using ZQRuleMap = std::unordered_map<ZQText, const ZQNode*>;
+
+  // The validator for the rule file at `path`; null when the path is absent,
+  // the file cannot be read, is not ASCII text, does not parse, or has a rule
+  // that can lead back to itself without passing a tag (one log line).
+  static std::unique_ptr<ZQGedcomSpecification> initFromFile(const ZQOptText& path);
+  // The same for rule-file text already in memory.
+  static std::unique_ptr<ZQGedcomSpecification> initFromSpecification(ZQText specification);
+
+  // The tokenizer and the parser over `specification`, public for tests.
+  explicit ZQGedcomSpecification(ZQText specification);
+  // The next UTF-16 code unit, or -1 at the end (the cursor stays there).
+  int32_t getChar();
+  void ungetChar();
+  // The next token's code (':' ';' '(' ')' '[' ']', 'a' for a lower-case
+  // identifier, 'A' for an upper-case one, -1 for the end or a lexical
+  // error); `text` receives the identifier, or absent for other tokens.
+  int32_t getToken(ZQOptText& text);
+  // The rule tree from the start of `specification`; null on a syntax error.
+  ZQNodeRef parseSpecification();
+
+  const ZQNode* rules() const { return rules_.get(); }
+  const ZQRuleMap& ruleMap() const { return ruleMap_; }
+  const ZQRuleMap& recordMap() const { return recordMap_; }
+
+  // Marks every line of the record. A record without a record rule, and
+  // every line that no item accepted, ends "bad".
+  void validateRecord(ZQNode* root);
+  // Every line directly below `node` is accepted by the items of `rule` (a
+  // rule or item node of this validator). Marks `node` "good" first.
+  bool validateList(ZQNode* node, const ZQNode* rule);
+  // One of the items of `rule` accepts `node` with everything below it.
+  bool validateNode(ZQNode* node, const ZQNode* rule);
+  // Gives "bad" to every line of the subtree that has no code yet.
+  static void setBads(ZQNode* node);
+  // Turns every "good" line with a line below it that is not "good" into
+  // "badchild".
+  static void setBadChildren(ZQNode* node);
+
+ private:
+  enum class ItemKind : uint8_t { None, Tag, TagSet, Rule };
+  struct Item {
+    ItemKind kind = ItemKind::None;
+    int32_t tag = -1;             // Tag: the tag's number
+    int32_t tagsBegin = 0;        // TagSet: its tags in tagSetTags_
+    int32_t tagsEnd = 0;
+    int32_t ownList = -1;         // Tag, TagSet: the list of its bracketed items
+    int32_t referencedList = -1;  // Rule: the referenced rule's list, -1 when none
+  };
+  // The items of one rule or item node: a range of items_.
+  struct List {
+    int32_t begin = 0;
+    int32_t end = 0;
+    const ZQNode* node = nullptr;
+  };
+
+  void buildMaps();
+  void compile();
+  bool rejectSelfReference() const;
+  int32_t tagNumber(const ZQText& tag) const;
+  int32_t listOf(const ZQNode* node) const;
+  bool match(ZQNode* node, int32_t list, bool wholeList);
+  bool acceptsTag(const Item& item, int32_t tag) const;
+
+  ZQRuleMap ruleMap_;
+  ZQRuleMap recordMap_;
+  ZQText specification_;
+  int32_t dex_ = 0;
+  ZQNodeRef rules_;
+
+  std::unordered_map<ZQText, int32_t> tagNumbers_;
+  std::vector<int32_t> tagSetTags_;
+  std::vector<Item> items_;
+  std::vector<List> lists_;
+  std::unordered_map<const ZQNode*, int32_t> listOfNode_;
+};
