@@ -1,0 +1,27 @@
+#pragma once
+// A GEDCOM file opened as the viewer opens it: its error list and, when the
+// file could be read, its record set.
+
+#include <memory>
+#include <string>
+
+#include "ZQGedcomErrors.h"
+#include "ZQGedcomRecordSet.h"
+
+class ZQCliDocument {
+ public:
+  // Never fails: an unreadable file gives a document without record set
+  // whose error list holds the cantReadSource report.
+  static std::unique_ptr<ZQCliDocument> open(const std::string& path);
+
+  bool readable() const { return recordSet_ != nullptr; }
+  const ZQGedcomErrors& errors() const { return errors_; }
+  // Absent when the file could not be read.
+  const ZQGedcomRecordSet* recordSet() const { return recordSet_.get(); }
+
+ private:
+  ZQCliDocument() = default;
+
+  ZQGedcomErrors errors_;  // declared first: the record set reports to it
+  std::unique_ptr<ZQGedcomRecordSet> recordSet_;
+};

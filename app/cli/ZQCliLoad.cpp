@@ -1,0 +1,34 @@
+// fernlow-cli load FILE [--quiet]: the log of a load, then its summary.
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "ZQCli.h"
+#include "ZQCliDocument.h"
+#include "platform/ZQLog.h"
+
+int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
+  ZQCliParsed parsed;
+  std::string message;
+  if (!cliParse(args, {"--quiet"}, 1, parsed, message)) return cliUsageError(command, message);
+  const std::string& path = parsed.positional[0];
+
+  std::FILE* discard = nullptr;
+  if (parsed.has("--quiet")) discard = std::fopen("/dev/null", "w");
+  ZQLog::setOutput(discard ? discard : stdout, ZQLog::Style::Bare);
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
+  ZQLog::setOutput(stderr, ZQLog::Style::Bare);
+  if (discard) std::fclose(discard);
+
+  const ZQGedcomRecordSet* set = document->recordSet();
+  fmt::print(stdout, "records: {}\npersons: {}\nfamilies: {}\nsources: {}\nnodes: {}\nerrors: {}\n",
+             set ? set->count() : 0, set ? set->numIndis() : 0, set ? set->numFams() : 0,
+             set ? set->numSours() : 0, set ? set->numNodes() : 0, document->errors().count());
+  std::fflush(stdout);
+  if (!document->readable()) {
+    cliFail(fmt::format("cannot read {}", cliShow(path)));
+    return kCliFailed;
+  }
+  return kCliOk;
+}

@@ -1,0 +1,69 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "ZQCli.h"
+#include "platform/ZQLog.h"
+
+bool ZQCliParsed::has(std::string_view flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownFlags, size_t positionalCount,
+              ZQCliParsed& parsed, std::string& message) {
+  bool flagsEnded = false;
+  for (const std::string& arg : args) {
+    if (!flagsEnded && arg == "--") {
+      flagsEnded = true;
+      continue;
+    }
+    if (!flagsEnded && arg.size() > 1 && arg[0] == '-') {
+      if (std::find(knownFlags.begin(), knownFlags.end(), arg) == knownFlags.end()) {
+        message = fmt::format("unknown option {}", cliShow(arg));
+        return false;
+      }
+      parsed.flags.push_back(arg);
+      continue;
+    }
+    parsed.positional.push_back(arg);
+  }
+  if (parsed.positional.size() < positionalCount) {
+    message = "missing arguments";
+    return false;
+  }
+  if (parsed.positional.size() > positionalCount) {
+    message = fmt::format("unexpected argument {}", cliShow(parsed.positional[positionalCount]));
+    return false;
+  }
+  return true;
+}
+
+int cliUsageError(const ZQCliCommand& command, std::string_view message) {
+  ZQLog::flush();
+  fmt::print(stderr, "fernlow-cli: {}\nusage: fernlow-cli {} {}\n", message, command.name, command.usage);
+  return kCliUsage;
+}
+
+void cliFail(std::string_view message) {
+  ZQLog::flush();
+  fmt::print(stderr, "fernlow-cli: {}\n", message);
+}
+
+void cliPrintText(std::FILE* stream, ZQTextView text) {
+  ZQLog::flush();
+  const std::string utf8 = toUtf8(text);
+  std::string out;
+  out.reserve(utf8.size());
+  size_t start = 0;
+  while (start < utf8.size()) {
+    size_t end = utf8.find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = utf8.size();
+    out += ZQLog::escapeControls(std::string_view(utf8).substr(start, end - start));
+    if (ended) out += '\n';
+    start = end + 1;
+  }
+  std::fwrite(out.data(), 1, out.size(), stream);
+}
+
+std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }

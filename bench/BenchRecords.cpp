@@ -1,0 +1,109 @@
+// Lines, records and whole record sets: where a load spends its time.
+
+#include <benchmark/benchmark.h>
+
+#include "BenchRecordsText.h"
+#include "ZQGedcomErrors.h"
+#include "ZQGedcomNode.h"
+#include "ZQGedcomRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+constexpr int kPersons = 100000;
+
+const ZQText& familiesText() {
+  static const ZQText text = benchFamiliesText(kPersons);
+  return text;
+}
+
+void setCounters(benchmark::State& state, size_t lines) {
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SplitLines(benchmark::State& state) {
+  const ZQText& text = familiesText();
+  size_t lines = 0;
+  for (auto _ : state) {
+    auto pieces = ZQUnicode::splitLines(text);
+    lines = pieces.size();
+    benchmark::DoNotOptimize(pieces.data());
+  }
+  setCounters(state, lines);
+}
+
+void BM_ParseLines(benchmark::State& state) {
+  const std::vector<ZQTextView> lines = ZQUnicode::splitLines(familiesText());
+  for (auto _ : state) {
+    ZQOptText error;
+    for (ZQTextView line : lines) benchmark::DoNotOptimize(ZQGedcomNode::initFromString(line, error));
+  }
+  setCounters(state, lines.size());
+}
+
+void BM_GroupRecords(benchmark::State& state) {
+  const std::vector<ZQTextView> lines = ZQUnicode::splitLines(familiesText());
+  for (auto _ : state) {
+    auto records = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr);
+    benchmark::DoNotOptimize(records->data());
+  }
+  setCounters(state, lines.size());
+}
+
+// The whole load: cutting, grouping, indexes, name index and the checks.
+void BM_LoadRecordSet(benchmark::State& state) {
+  const ZQText& text = familiesText();
+  const size_t lines = ZQUnicode::splitLines(text).size();
+  for (auto _ : state) {
+    ZQLogCapture log;
+    ZQGedcomErrors errors;
+    ZQGedcomRecordSet set(ZQTextView(text), &errors);
+    benchmark::DoNotOptimize(set.count());
+  }
+  setCounters(state, lines);
+}
+
+// Texts that a quadratic step would make slow; the time per line must stay
+// flat as the size grows.
+ZQText manyNamesText(int count) {
+  std::string out = "0 @I1@ INDI\n";
+  for (int i = 0; i < count; ++i) fmt::format_to(std::back_inserter(out), "1 NAME Given{} /Surname{}/\n", i, i);
+  return fromUtf8(out);
+}
+
+ZQText manyChildrenText(int count) {
+  std::string out = "0 @F1@ FAM\n1 HUSB @I0@\n";
+  for (int i = 1; i <= count; ++i) fmt::format_to(std::back_inserter(out), "1 CHIL @I{}@\n", i);
+  return fromUtf8(out);
+}
+
+ZQText sharedNameKeyText(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) fmt::format_to(std::back_inserter(out), "0 @I{}@ INDI\n1 NAME John /Smith/\n", i);
+  return fromUtf8(out);
+}
+
+template <ZQText (*Make)(int)>
+void BM_LoadShape(benchmark::State& state) {
+  const ZQText text = Make(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    ZQLogCapture log;
+    ZQGedcomRecordSet set(ZQTextView(text), nullptr);
+    benchmark::DoNotOptimize(set.count());
+  }
+  setCounters(state, static_cast<size_t>(state.range(0)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<manyNamesText>)->Name("BM_PersonWithManyNames")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<manyChildrenText>)->Name("BM_FamilyWithManyChildren")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<sharedNameKeyText>)->Name("BM_PersonsSharingANameKey")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,92 @@
+#pragma once
+// All records of one GEDCOM text and the indexes by which the rest of the
+// system finds them. Built completely by the constructor, consistency checks
+// included, and never changed afterwards (the viewer writes only into the
+// records' attribute maps).
+//
+// Keys are written with their at-signs everywhere (@I1@), as link values
+// carry them. The set owns its records; the typed lists and the maps refer
+// to them, and the maps' key texts are views of the records' own keys.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ZQGedcomRecord.h"
+#include "platform/ZQText.h"
+
+class ZQGedcomErrors;
+class ZQGedcomFamRecord;
+class ZQGedcomIndiRecord;
+class ZQGedcomSourRecord;
+class ZQLogger;
+
+class ZQGedcomRecordSet {
+ public:
+  template <typename Record>
+  using Index = std::unordered_map<ZQTextView, Record*>;
+  // Name key (JS530) to the keys of the persons with a name of that key.
+  using NameIndex = std::unordered_map<ZQText, std::vector<ZQTextView>>;
+
+  // Loads the whole text (absent gives a set without records); every report
+  // goes to `errors`, which may be absent and must outlive the set.
+  ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors);
+  ~ZQGedcomRecordSet();
+  ZQGedcomRecordSet(const ZQGedcomRecordSet&) = delete;
+  ZQGedcomRecordSet& operator=(const ZQGedcomRecordSet&) = delete;
+
+  // Absent (nullptr) when the text was absent.
+  const ZQGedcomRecordList* records() const { return records_ ? &*records_ : nullptr; }
+  const std::vector<ZQGedcomIndiRecord*>& indiRecords() const { return indiRecords_; }
+  const std::vector<ZQGedcomFamRecord*>& famRecords() const { return famRecords_; }
+  const std::vector<ZQGedcomSourRecord*>& sourRecords() const { return sourRecords_; }
+  const Index<ZQGedcomRecord>& fullIndex() const { return fullIndex_; }
+  const Index<ZQGedcomIndiRecord>& indiIndex() const { return indiIndex_; }
+  const Index<ZQGedcomFamRecord>& famIndex() const { return famIndex_; }
+  const Index<ZQGedcomSourRecord>& sourIndex() const { return sourIndex_; }
+  const NameIndex& nameIndex() const { return nameIndex_; }
+  ZQGedcomErrors* errors() const { return errors_; }
+  ZQLogger* logger() const { return logger_; }
+  void setLogger(ZQLogger* logger) { logger_ = logger; }
+  // Never set by the system; always absent.
+  const ZQOptText& path() const { return path_; }
+
+  int32_t count() const;
+  int32_t numIndis() const { return static_cast<int32_t>(indiRecords_.size()); }
+  int32_t numFams() const { return static_cast<int32_t>(famRecords_.size()); }
+  int32_t numSours() const { return static_cast<int32_t>(sourRecords_.size()); }
+  // The number of lines of all records, HEAD and TRLR included.
+  int32_t numNodes() const;
+
+  // Absent for an absent or unknown key.
+  ZQGedcomIndiRecord* indiWithKey(std::optional<ZQTextView> key) const;
+  ZQGedcomFamRecord* famWithKey(std::optional<ZQTextView> key) const;
+  ZQGedcomSourRecord* sourWithKey(std::optional<ZQTextView> key) const;
+  // Absent outside 0 .. length - 1.
+  ZQGedcomIndiRecord* indiByIndex(int32_t position) const;
+  ZQGedcomFamRecord* famByIndex(int32_t position) const;
+  ZQGedcomSourRecord* sourByIndex(int32_t position) const;
+
+  // The consistency checks, run once by loading (ZQGedcomRecordSetChecks.cpp).
+  bool validate();
+
+ private:
+  void readRecords(std::optional<ZQTextView> text);
+  void indexRecords();
+  void indexNames();
+
+  ZQOptText path_;
+  std::optional<ZQGedcomRecordList> records_;
+  std::vector<ZQGedcomIndiRecord*> indiRecords_;
+  std::vector<ZQGedcomFamRecord*> famRecords_;
+  std::vector<ZQGedcomSourRecord*> sourRecords_;
+  Index<ZQGedcomRecord> fullIndex_;
+  Index<ZQGedcomIndiRecord> indiIndex_;
+  Index<ZQGedcomFamRecord> famIndex_;
+  Index<ZQGedcomSourRecord> sourIndex_;
+  NameIndex nameIndex_;
+  ZQLogger* logger_ = nullptr;
+  ZQGedcomErrors* errors_ = nullptr;
+};

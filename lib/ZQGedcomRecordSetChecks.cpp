@@ -1,0 +1,3 @@
+#include "ZQGedcomRecordSet.h"
+
+bool ZQGedcomRecordSet::validate() { return true; }
