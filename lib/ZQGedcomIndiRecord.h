@@ -4,6 +4,7 @@
 // its first name. The derived values shown in the person table live in files
 // of their own.
 
+#include <cstdint>
 #include <memory>
 
 #include "ZQGedcomRecord.h"
@@ -27,6 +28,22 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   ZQGedcomNode* famc() const { return famcArray_.empty() ? nullptr : famcArray_.front(); }
   ZQGedcomNode* fams() const { return famsArray_.empty() ? nullptr : famsArray_.front(); }
 
+  // Summaries for the person table (ZQGedcomIndiRecordSummaries.cpp). Years
+  // fall back from BIRT to BAPT, CHR, BAPM and from DEAT to BURI; places are
+  // the last part of the event's PLAC, the region before a trailing Canada
+  // or United States.
+  ZQOptText birthYear() const;
+  ZQOptText deathYear() const;
+  ZQOptText birthPlace() const;
+  ZQOptText deathPlace() const;
+  // The name's display form; absent without a NAME line.
+  ZQOptText nameSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const;
+  // compareIndisByName of this person and the other.
+  int compareByName(const ZQGedcomIndiRecord& other) const;
+  // The decimal number inside the key (@I12@ gives 12), the name order's
+  // last tie-break; 0 without one.
+  int32_t keyNumber() const;
+
  private:
   std::unique_ptr<ZQGedcomName> gedcomName_;
   ZQGedcomNodes nameArray_;
@@ -34,3 +51,11 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   ZQGedcomNodes famsArray_;
   ZQGedcomNode* sex_ = nullptr;
 };
+
+// Orderings in the form sort routines take (the context is ignored):
+// negative, zero or positive. By surname, given names, their number and the
+// key number, case ignored in the user's locale; by birth year, persons
+// without one last, then by name. ZQIndiSorter sorts large lists in the
+// same orders.
+int compareIndisByName(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, void* context);
+int compareIndisByBirthYear(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, void* context);

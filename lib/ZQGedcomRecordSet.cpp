@@ -12,6 +12,7 @@
 #include "ZQGedcomSourRecord.h"
 #include "ZQLogger.h"
 #include "platform/ZQUnicode.h"
+#include "platform/ZQUnicode.h"
 
 namespace {
 
@@ -131,4 +132,12 @@ ZQGedcomIndiRecord* ZQGedcomRecordSet::indiByIndex(int32_t position) const {
 ZQGedcomFamRecord* ZQGedcomRecordSet::famByIndex(int32_t position) const { return atPosition(famRecords_, position); }
 ZQGedcomSourRecord* ZQGedcomRecordSet::sourByIndex(int32_t position) const {
   return atPosition(sourRecords_, position);
+}
+
+int sexValue(const ZQGedcomNode* sexLine) {
+  if (!sexLine || !sexLine->value()) return 0;
+  ZQText value = ZQUnicode::lower(*sexLine->value());
+  if (value == u"m") return 1;
+  if (value == u"f") return 2;
+  return 0;
 }

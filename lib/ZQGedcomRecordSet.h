@@ -69,6 +69,30 @@ class ZQGedcomRecordSet {
   ZQGedcomFamRecord* famByIndex(int32_t position) const;
   ZQGedcomSourRecord* sourByIndex(int32_t position) const;
 
+  // Relationships along the link lines (ZQGedcomRecordSetQueries.cpp). Single
+  // answers follow only the first FAMC, HUSB or WIFE line and are absent when
+  // a step finds nothing; lists follow every line in file order and leave
+  // out links that name no record. Absent arguments give absent or empty.
+  ZQGedcomFamRecord* natalFamilyOfIndi(const ZQGedcomIndiRecord* indi) const;
+  ZQGedcomIndiRecord* fatherOfIndi(const ZQGedcomIndiRecord* indi) const;
+  ZQGedcomIndiRecord* motherOfIndi(const ZQGedcomIndiRecord* indi) const;
+  ZQGedcomIndiRecord* husbandOfFam(const ZQGedcomFamRecord* fam) const;
+  ZQGedcomIndiRecord* wifeOfFam(const ZQGedcomFamRecord* fam) const;
+  std::vector<ZQGedcomIndiRecord*> husbandsOfFam(const ZQGedcomFamRecord* fam) const;
+  std::vector<ZQGedcomIndiRecord*> wivesOfFam(const ZQGedcomFamRecord* fam) const;
+  std::vector<ZQGedcomIndiRecord*> childrenOfFam(const ZQGedcomFamRecord* fam) const;
+  std::vector<ZQGedcomFamRecord*> natalFamiliesOfIndi(const ZQGedcomIndiRecord* indi) const;
+  std::vector<ZQGedcomFamRecord*> spousalFamiliesOfIndi(const ZQGedcomIndiRecord* indi) const;
+  // By the person's sex: a man's wives, a woman's husbands; none when the sex is unknown.
+  std::vector<ZQGedcomIndiRecord*> spousesOfIndi(const ZQGedcomIndiRecord* indi) const;
+  // The children of every spousal family, in order, repeats kept.
+  std::vector<ZQGedcomIndiRecord*> childrenOfIndi(const ZQGedcomIndiRecord* indi) const;
+
+  // The person keys under a name key, or absent.
+  const NameIndex::mapped_type* indisWithNameKey(const ZQText& nameKey) const;
+  // The persons with a name that the typed partial name fits, in name order.
+  std::vector<ZQGedcomIndiRecord*> indisWithName(const ZQOptText& typedName) const;
+
   // The consistency checks, run once by loading (ZQGedcomRecordSetChecks.cpp).
   bool validate();
 
@@ -90,3 +114,7 @@ class ZQGedcomRecordSet {
   ZQLogger* logger_ = nullptr;
   ZQGedcomErrors* errors_ = nullptr;
 };
+
+// The sex code of a SEX line: 1 for "m", 2 for "f" (the whole value, case
+// ignored), 0 for anything else, a line without value or no line.
+int sexValue(const ZQGedcomNode* sexLine);

@@ -29,6 +29,8 @@ inline constexpr int kCliUsage = 2;
 // The commands.
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 
 // Splits a command's arguments into positional ones and the flags it knows
 // ("--" ends the flags). False, with a message, on an unknown flag or a
@@ -45,6 +47,10 @@ bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownF
 int cliUsageError(const ZQCliCommand& command, std::string_view message);
 // Writes "fernlow-cli: MESSAGE" to standard error.
 void cliFail(std::string_view message);
+
+// "KEY<TAB>display name" of a person, as search and family print it.
+class ZQGedcomIndiRecord;
+ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control
 // characters made visible (line ends kept), after flushing the log.

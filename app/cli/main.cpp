@@ -20,6 +20,9 @@ const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
     {"record", "FILE KEY [--xml]", "print the record with key KEY (at-signs included) as GEDCOM text or XML",
      cliRecord},
+    {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
+    {"family", "FILE KEY",
+     "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
 };
 
 void printUsage(std::FILE* stream) {

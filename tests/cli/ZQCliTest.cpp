@@ -1,51 +1,8 @@
 // fernlow-cli end to end: its exact output, exit statuses and messages.
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 
-#include "TestSupport.h"
-
-namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs fernlow-cli with the arguments; standard error goes through a file.
-CliRun runCli(const std::vector<std::string>& args) {
-  const std::string errPath = testing::TempDir() + "fernlow-cli-stderr.txt";
-  std::string command = quoted(FERNLOW_CLI);
-  for (const std::string& arg : args) command += " " + quoted(arg);
-  command += " 2>" + quoted(errPath);
-  CliRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "", ""};
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  return run;
-}
-
-std::string fixture(const char* name) { return std::string(FERNLOW_SOURCE_DIR) + "/tests/data/" + name; }
-
-}  // namespace
+#include "CliRun.h"
 
 TEST(ZQCli, LoadPrintsTheLogThenTheSummary) {
   const CliRun run = runCli({"load", fixture("cli-load.ged")});

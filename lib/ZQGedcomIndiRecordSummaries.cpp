@@ -1,0 +1,134 @@
+// The derived values of a person that the person table shows and sorts by:
+// years and places of birth and death, the display name, the name order and
+// the birth-year order. Everything is computed afresh from the record's tree.
+
+#include <fmt/format.h>
+
+
+#include "ZQDate.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomName.h"
+#include "platform/ZQCollation.h"
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+const ZQNode* firstChild(const ZQNode* node, ZQTextView tag) { return node ? node->childWithName(tag) : nullptr; }
+
+// The year of the first event, in the order given, whose first line has a
+// DATE with a year.
+ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<ZQTextView> tags) {
+  for (ZQTextView tag : tags) {
+    const ZQNode* date = firstChild(firstChild(person.root().get(), tag), u"DATE");
+    if (!date) continue;
+    std::optional<ZQDate> parsed = ZQDate::initFromString(date->value());
+    if (parsed && parsed->yearString()) return parsed->yearString();
+  }
+  return std::nullopt;
+}
+
+bool isCountryName(ZQTextView part) { return part == u"Canada" || part == u"United States"; }
+
+ZQTextView trimmed(ZQTextView text) {
+  while (!text.empty() && ZQUnicode::isWhite(text.front())) text.remove_prefix(1);
+  while (!text.empty() && ZQUnicode::isWhite(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<ZQTextView> splitAt(ZQTextView text, ZQTextView separator) {
+  std::vector<ZQTextView> parts;
+  size_t start = 0;
+  for (size_t found; (found = text.find(separator, start)) != ZQTextView::npos; start = found + separator.size())
+    parts.push_back(text.substr(start, found - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The region a place lies in: its last part, or the part before a trailing
+// country whose regions are better known than the country itself.
+ZQOptText shortPlace(const ZQGedcomIndiRecord& person, ZQTextView eventTag) {
+  const ZQNode* place = firstChild(firstChild(person.root().get(), eventTag), u"PLAC");
+  if (!place || !place->value() || place->value()->empty()) return std::nullopt;
+  ZQTextView value = *place->value();
+
+  if (ZQDeliverable::isPowerPC()) {
+    std::vector<ZQTextView> parts = splitAt(value, u",");
+    ZQTextView last = trimmed(parts.back());
+    if (isCountryName(last) && parts.size() >= 2) return ZQText(trimmed(parts[parts.size() - 2]));
+    return ZQText(last);
+  }
+
+  std::vector<ZQTextView> parts = splitAt(value, u", ");
+  ZQTextView last = parts.back();
+  if (!isCountryName(last)) return ZQText(last);
+  ZQLog::write(fmt::format("Found case of location ending with {}", toUtf8(last)));
+  if (parts.size() < 2) return ZQText(last);
+  ZQTextView region = parts[parts.size() - 2];
+  ZQLog::write(fmt::format("found the special case and we should return {}", toUtf8(region)));
+  return ZQText(region);
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+ZQOptText ZQGedcomIndiRecord::birthYear() const { return firstYear(*this, {u"BIRT", u"BAPT", u"CHR", u"BAPM"}); }
+
+ZQOptText ZQGedcomIndiRecord::deathYear() const { return firstYear(*this, {u"DEAT", u"BURI"}); }
+
+ZQOptText ZQGedcomIndiRecord::birthPlace() const { return shortPlace(*this, u"BIRT"); }
+
+ZQOptText ZQGedcomIndiRecord::deathPlace() const { return shortPlace(*this, u"DEAT"); }
+
+ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const {
+  const ZQGedcomName* name = gedcomName();
+  if (!name) return std::nullopt;
+  return name->formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+}
+
+int32_t ZQGedcomIndiRecord::keyNumber() const {
+  const ZQOptText& text = key();
+  if (!text || text->size() < 3) return 0;
+  ZQTextView digits = ZQTextView(*text).substr(2, text->size() - 3);
+  size_t pos = 0;
+  while (pos < digits.size() && ZQUnicode::isWhiteOrNewline(digits[pos])) ++pos;
+  return ZQUnicode::scanInt(digits, pos).value_or(0);
+}
+
+int ZQGedcomIndiRecord::compareByName(const ZQGedcomIndiRecord& other) const {
+  return compareIndisByName(this, &other, nullptr);
+}
+
+int compareIndisByName(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, void* /*context*/) {
+  const ZQGedcomName* nameA = a ? a->gedcomName() : nullptr;
+  const ZQGedcomName* nameB = b ? b->gedcomName() : nullptr;
+  ZQOptText surnameA = nameA ? nameA->surname() : std::nullopt;
+  ZQOptText surnameB = nameB ? nameB->surname() : std::nullopt;
+  if (surnameA.has_value() != surnameB.has_value()) return surnameA ? 1 : -1;
+  if (surnameA) {
+    if (int order = ZQCollation::compareIgnoringCase(*surnameA, *surnameB)) return sign(order);
+  }
+
+  std::vector<ZQText> givenA = nameA ? nameA->givenNames() : std::vector<ZQText>();
+  std::vector<ZQText> givenB = nameB ? nameB->givenNames() : std::vector<ZQText>();
+  for (size_t i = 0; i < givenA.size() && i < givenB.size(); ++i) {
+    if (int order = ZQCollation::compareIgnoringCase(givenA[i], givenB[i])) return sign(order);
+  }
+  if (givenA.size() != givenB.size()) return givenA.size() < givenB.size() ? -1 : 1;
+
+  int32_t numberA = a ? a->keyNumber() : 0;
+  int32_t numberB = b ? b->keyNumber() : 0;
+  return (numberA > numberB) - (numberA < numberB);
+}
+
+int compareIndisByBirthYear(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, void* context) {
+  ZQOptText yearA = a ? a->birthYear() : std::nullopt;
+  ZQOptText yearB = b ? b->birthYear() : std::nullopt;
+  if (yearA.has_value() != yearB.has_value()) return yearA ? -1 : 1;
+  if (yearA) {
+    if (int order = yearA->compare(*yearB)) return sign(order);
+  }
+  return compareIndisByName(a, b, context);
+}

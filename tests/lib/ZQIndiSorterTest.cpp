@@ -1,0 +1,73 @@
+#include "ZQIndiSorter.h"
+
+#include <algorithm>
+#include <random>
+
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "TestSupport.h"
+#include "platform/ZQLog.h"
+
+namespace {
+
+// A list with every kind of tie the name order knows: names that differ only
+// in case or accent, missing surnames and names, prefixes among given names,
+// keys whose number reads as 0 or repeats, missing and equal birth years.
+std::string variedPersons(int count) {
+  const char* names[] = {"John /Smith/",   "john /SMITH/",  "John Henry /Smith/", "Jon /Smith/", "/Smith/",
+                         "John",           "",              "Ann /Brown/",        "ann /brown/", "Ann Mary /Brown/",
+                         "Ann /Browne/",   "Émile /Zola/",  "Emile /Zola/",       "emile /zola/", "Ann /Øster/",
+                         "Bo /van Dyke/",  "Bo /Van dyke/", "Li /李/",            "A B C /X/",   "A B /X/"};
+  // The key number stops at the underscore, so numbers repeat while keys don't.
+  const char* keys[] = {"@I%d_%d@", "@P00%d_%d@", "@CHILD_%d_%d@", "@I-%d_%d@", "@I+%d_%d@"};
+  const char* years[] = {"", "1850", "ABT 1850", "1849", "0999", "1850s", "BET 1700 AND 1701"};
+  std::mt19937 random(20261221);
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, keys[random() % std::size(keys)], static_cast<int>(random() % 50), i);
+    text += std::string("0 ") + key + " INDI\n";
+    const char* name = names[random() % std::size(names)];
+    if (*name) text += std::string("1 NAME ") + name + "\n";
+    const char* year = years[random() % std::size(years)];
+    if (*year) text += std::string("1 BIRT\n2 DATE ") + year + "\n";
+  }
+  return text;
+}
+
+std::vector<ZQGedcomIndiRecord*> stableSorted(std::vector<ZQGedcomIndiRecord*> persons,
+                                              int (*compare)(const ZQGedcomIndiRecord*, const ZQGedcomIndiRecord*, void*)) {
+  std::stable_sort(persons.begin(), persons.end(),
+                   [&](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) { return compare(a, b, nullptr) < 0; });
+  return persons;
+}
+
+}  // namespace
+
+TEST(ZQIndiSorter, SameOrderAsAStableSortWithTheComparators) {
+  ZQLogCapture quiet;
+  auto set = std::make_unique<ZQGedcomRecordSet>(u16(variedPersons(600)), nullptr);
+  std::vector<ZQGedcomIndiRecord*> persons = set->indiRecords();
+  ASSERT_EQ(persons.size(), 600u);
+
+  std::vector<ZQGedcomIndiRecord*> byName = persons;
+  ZQIndiSorter::sortByName(byName);
+  EXPECT_EQ(byName, stableSorted(persons, compareIndisByName));
+
+  std::vector<ZQGedcomIndiRecord*> byYear = persons;
+  ZQIndiSorter::sortByBirthYear(byYear);
+  EXPECT_EQ(byYear, stableSorted(persons, compareIndisByBirthYear));
+
+  // Sorting a sorted list again changes nothing, from either starting order.
+  std::vector<ZQGedcomIndiRecord*> again = byYear;
+  ZQIndiSorter::sortByName(again);
+  EXPECT_EQ(again, stableSorted(byYear, compareIndisByName));
+}
+
+TEST(ZQIndiSorter, EmptyAndNullEntries) {
+  std::vector<ZQGedcomIndiRecord*> none;
+  ZQIndiSorter::sortByName(none);
+  ZQIndiSorter::sortByBirthYear(none);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(ZQIndiSorter::nameSortKey(nullptr), ZQIndiSorter::nameSortKey(nullptr));
+}
