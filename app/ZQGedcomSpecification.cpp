@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
 
@@ -325,6 +327,15 @@ void ZQGedcomSpecification::validateRecord(ZQNode* root) {
   if (item != recordMap_.end()) validateList(root, item->second);
   setBads(root);
   setBadChildren(root);
+}
+
+void ZQGedcomSpecification::validateRecord(const ZQGedcomRecord* record) {
+  if (record) validateRecord(record->root().get());
+}
+
+void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordSet) {
+  if (!recordSet) return;
+  for (const ZQGedcomIndiRecord* person : recordSet->indiRecords()) validateRecord(person);
 }
 
 bool ZQGedcomSpecification::validateList(ZQNode* node, const ZQNode* rule) {

@@ -23,6 +23,9 @@
 #include "ZQNode.h"
 #include "platform/ZQText.h"
 
+class ZQGedcomRecord;
+class ZQGedcomRecordSet;
+
 class ZQGedcomSpecification {
  public:
   using ZQRuleMap = std::unordered_map<ZQText, const ZQNode*>;
@@ -53,6 +56,9 @@ class ZQGedcomSpecification {
   // Marks every line of the record. A record without a record rule, and
   // every line that no item accepted, ends "bad".
   void validateRecord(ZQNode* root);
+  void validateRecord(const ZQGedcomRecord* record);
+  // Every person record of the set, in file order: the Validate command.
+  void validateIndiRecords(const ZQGedcomRecordSet* recordSet);
   // Every line directly below `node` is accepted by the items of `rule` (a
   // rule or item node of this validator). Marks `node` "good" first.
   bool validateList(ZQNode* node, const ZQNode* rule);

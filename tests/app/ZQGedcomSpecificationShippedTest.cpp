@@ -2,11 +2,14 @@
 #include <map>
 #include <set>
 
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQResources.h"
 #include "TestSupport.h"
 #include "ZQSpecificationFixtures.h"
 #include "platform/ZQFileReader.h"
+#include "platform/ZQLog.h"
 
 namespace {
 
@@ -128,6 +131,7 @@ TEST(ZQGedcomSpecificationShipped, ColoursUserMisplacedAndMisspelledTags) {
 
 TEST(ZQGedcomSpecificationShipped, RealFilesValidateWithEveryStandardLineGood) {
   SKIP_WITHOUT_SHARED_DATA();
+  ZQLogCapture quiet;  // the files' own faults are logged while loading
   auto rules = shippedRules();
   ASSERT_NE(rules, nullptr);
   // Where these programs leave the 5.5 grammar with tags of their own that
@@ -150,16 +154,19 @@ TEST(ZQGedcomSpecificationShipped, RealFilesValidateWithEveryStandardLineGood) {
     ASSERT_TRUE(bytes.has_value());
     auto known = deviations.find(entry.path().filename().string());
     const std::set<std::string> none;
-    for (const ZQGedcomNodeRef& record : recordsFromText(tagText(*bytes))) {
-      if (record->tag() != u"INDI") continue;
+    const ZQText text = tagText(*bytes);
+    ZQGedcomRecordSet recordSet(ZQTextView(text), nullptr);
+    rules->validateIndiRecords(&recordSet);
+    for (const ZQGedcomIndiRecord* person : recordSet.indiRecords()) {
       ++persons;
-      rules->validateRecord(record.get());
-      const std::vector<std::string> got = codeListing(*record);
-      const std::vector<std::string> want =
-          expectedListing(*record, known == deviations.end() ? none : known->second);
+      const ZQNode& root = *person->root();
+      const std::vector<std::string> got = codeListing(root);
+      const std::vector<std::string> want = expectedListing(root, known == deviations.end() ? none : known->second);
       ASSERT_EQ(got.size(), want.size());
       for (size_t i = 0; i < got.size(); ++i)
-        if (got[i] != want[i]) mismatches.push_back(entry.path().filename().string() + " " + logText(record->key()) + ": " + got[i] + " (want " + want[i] + ")");
+        if (got[i] != want[i])
+          mismatches.push_back(entry.path().filename().string() + " " + logText(person->key()) + ": " + got[i] +
+                               " (want " + want[i] + ")");
     }
   }
   EXPECT_EQ(mismatches, std::vector<std::string>());
