@@ -1,0 +1,25 @@
+// A whole text through the record set, with every check of a load, then the
+// questions the viewer asks of each person.
+#include "FuzzSupport.h"
+#include "ZQGedcomErrors.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "platform/ZQLog.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ZQLogCapture quiet;  // keeps the log in memory instead of on the terminal
+  const ZQText text = fuzzText(data, size);
+  ZQGedcomErrors errors;
+  ZQGedcomRecordSet set(ZQTextView(text), &errors);
+  for (const ZQGedcomIndiRecord* indi : set.indiRecords()) {
+    (void)set.fatherOfIndi(indi);
+    (void)set.motherOfIndi(indi);
+    (void)set.spousesOfIndi(indi);
+    (void)set.childrenOfIndi(indi);
+    (void)indi->birthYear();
+    (void)indi->deathPlace();
+    (void)indi->nameSurnameFirst(true, false, 40);
+  }
+  (void)set.indisWithName(ZQText(u"J /Smith/"));
+  return 0;
+}
