@@ -12,19 +12,19 @@
 class ZQAnsel {
  public:
   // The classifiers take a byte value (any 16-bit value is accepted).
-  static bool validAnselCharacter(uint16_t c) {
+  static constexpr bool validAnselCharacter(uint16_t c) {
     return (c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || (c >= 0xBC && c <= 0xC8) ||
            (c >= 0xCD && c <= 0xCF) || nonSpacingDiacritic(c);
   }
   // Printable ASCII and the line ends LF, VT and CR; not TAB, not DEL.
-  static bool validAsciiCharacter(uint16_t c) {
+  static constexpr bool validAsciiCharacter(uint16_t c) {
     return (c >= 0x20 && c <= 0x7E) || c == 0x0A || c == 0x0B || c == 0x0D;
   }
-  static bool spacingCharacter(uint16_t c) {
+  static constexpr bool spacingCharacter(uint16_t c) {
     return (c >= 0xA1 && c <= 0xAE) || (c >= 0xB0 && c <= 0xBA) || c == 0xBC || c == 0xBD ||
            (c >= 0xC0 && c <= 0xC8);
   }
-  static bool nonSpacingDiacritic(uint16_t c) { return (c >= 0xE0 && c <= 0xFB) || c == 0xFE; }
+  static constexpr bool nonSpacingDiacritic(uint16_t c) { return (c >= 0xE0 && c <= 0xFB) || c == 0xFE; }
 
   // The code point of a byte from 0x80 to 0xFF, 0 where it has none; every
   // other value is returned unchanged.

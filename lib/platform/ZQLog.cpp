@@ -45,15 +45,19 @@ void appendStamp(LogState& s) {
     s.stampText = text;
     s.stampSecond = second;
   }
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  // Written by hand: a load may log millions of lines, and this runs for each.
+  const char fraction[4] = {'.', static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
+                            static_cast<char>('0' + millis % 10)};
   s.buffer += s.stampText;
-  fmt::format_to(std::back_inserter(s.buffer), ".{:03}", millis);
+  s.buffer.append(fraction, sizeof fraction);
   s.buffer += s.processText;
 }
 
 bool needsEscape(std::string_view message) {
   for (size_t i = 0; i < message.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(message[i]);
+    if (c >= 0x20 && c < 0x7F) continue;  // the usual case, decided at once
     if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
     // C1 controls U+0080..U+009F are C2 80..C2 9F in UTF-8
     if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) <= 0x9F &&

@@ -1,0 +1,149 @@
+// Classification and decoding of a file's bytes, on generated blocks of
+// about 16 MB. The log goes to /dev/null with the desktop program's stamps,
+// so the per-byte log lines cost what they cost in the viewer.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ZQAnsel.h"
+#include "ZQGedcomFile.h"
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQLog.h"
+
+namespace {
+
+constexpr size_t kBlockSize = 16 << 20;
+
+// Person records repeated up to the block size; `name` and `place` hold the
+// characters of the character set under test.
+std::string makeBlock(std::string_view head, std::string_view name, std::string_view place) {
+  std::string block(head);
+  for (int i = 1; block.size() < kBlockSize; ++i) {
+    block += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME ";
+    block += name;
+    block += "\r\n1 SEX M\r\n1 BIRT\r\n2 DATE 12 MAR 1850\r\n2 PLAC ";
+    block += place;
+    block += "\r\n1 FAMC @F" + std::to_string(i / 3 + 1) + "@\r\n";
+  }
+  return block;
+}
+
+const std::string& asciiBlock() {
+  static const std::string block = makeBlock("0 HEAD\r\n1 CHAR ASCII\r\n", "John /Smith/", "Ely, Cambridgeshire");
+  return block;
+}
+
+const std::string& utf8Block() {
+  static const std::string block =
+      makeBlock("0 HEAD\r\n1 CHAR UTF-8\r\n", "Fran\xC3\xA7ois /M\xC3\xBCller/", "K\xC3\xB8" "benhavn, Danmark");
+  return block;
+}
+
+// Mostly non-Latin text: nearly every byte is above 0x80, the worst case of
+// the byte dump.
+const std::string& cyrillicBlock() {
+  static const std::string block =
+      makeBlock("0 HEAD\r\n1 CHAR UTF-8\r\n",
+                "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB5\xD0\xB9 /\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD/",
+                "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+  return block;
+}
+
+const std::string& anselBlock() {
+  static const std::string block =
+      makeBlock("0 HEAD\r\n1 CHAR ANSEL\r\n", "Fran\xF0" "cois /M\xE8uller/", "K\xB2" "benhavn, Danmark");
+  return block;
+}
+
+const std::string& windows1252Block() {
+  static const std::string block =
+      makeBlock("0 HEAD\r\n1 CHAR ANSI\r\n", "Fran\xE7ois /M\xFCller/", "K\xF8" "benhavn, Danmark");
+  return block;
+}
+
+const std::string& utf16Block() {
+  static const std::string block = [] {
+    const std::string& source = asciiBlock();
+    std::string bytes = "\xFF\xFE";
+    for (char c : source) {
+      bytes += c;
+      bytes += '\0';
+    }
+    return bytes;
+  }();
+  return block;
+}
+
+void logToNull() {
+  static std::FILE* null = std::fopen("/dev/null", "w");
+  ZQLog::setOutput(null, ZQLog::Style::Stamped);
+}
+
+void classify(benchmark::State& state, const std::string& bytes, ZQDeliverableKind deliverable) {
+  logToNull();
+  ZQDeliverable::set(deliverable);
+  for (auto _ : state) {
+    bool ascii, ansel, utf8;
+    ZQGedcomFile::checkData(bytes, ascii, ansel, utf8);
+    benchmark::DoNotOptimize(ascii);
+  }
+  ZQLog::flush();
+  ZQDeliverable::set(ZQDeliverableKind::Intel);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void decode(benchmark::State& state, const std::string& bytes) {
+  logToNull();
+  for (auto _ : state) {
+    ZQOptText text = ZQGedcomFile::decodeData(bytes, nullptr);
+    benchmark::DoNotOptimize(text);
+  }
+  ZQLog::flush();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_ClassifyAscii(benchmark::State& state) { classify(state, asciiBlock(), ZQDeliverableKind::Intel); }
+void BM_ClassifyUtf8(benchmark::State& state) { classify(state, utf8Block(), ZQDeliverableKind::Intel); }
+void BM_ClassifyAnsel(benchmark::State& state) { classify(state, anselBlock(), ZQDeliverableKind::Intel); }
+void BM_ClassifyCyrillic(benchmark::State& state) { classify(state, cyrillicBlock(), ZQDeliverableKind::Intel); }
+void BM_ClassifyCyrillicPowerPC(benchmark::State& state) {
+  classify(state, cyrillicBlock(), ZQDeliverableKind::PowerPC);
+}
+
+void BM_Histogram(benchmark::State& state) {
+  logToNull();
+  for (auto _ : state) histogram(cyrillicBlock(), "analyzeFile");
+  ZQLog::flush();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cyrillicBlock().size()));
+}
+
+void BM_AnselStringFromData(benchmark::State& state) {
+  for (auto _ : state) {
+    ZQText text = ZQAnsel::stringFromData(anselBlock());
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * anselBlock().size()));
+}
+
+void BM_DecodeAscii(benchmark::State& state) { decode(state, asciiBlock()); }
+void BM_DecodeUtf8(benchmark::State& state) { decode(state, utf8Block()); }
+void BM_DecodeAnsel(benchmark::State& state) { decode(state, anselBlock()); }
+void BM_DecodeWindows1252(benchmark::State& state) { decode(state, windows1252Block()); }
+void BM_DecodeUtf16(benchmark::State& state) { decode(state, utf16Block()); }
+
+}  // namespace
+
+BENCHMARK(BM_ClassifyAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyAnsel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyCyrillic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyCyrillicPowerPC)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnselStringFromData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAnsel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWindows1252)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond);

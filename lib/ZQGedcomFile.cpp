@@ -1,0 +1,462 @@
+#include "ZQGedcomFile.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <array>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "ZQAnsel.h"
+#include "ZQGedcomNode.h"
+#include "ZQGedcomRecord.h"
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQFileReader.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+// ---- classification ------------------------------------------------------
+
+enum : uint8_t { kAsciiByte = 1, kAnselByte = 2 };
+
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (uint16_t b = 0; b < 256; ++b) {
+    if (ZQAnsel::validAsciiCharacter(b)) classes[b] |= kAsciiByte;
+    if (ZQAnsel::validAnselCharacter(b)) classes[b] |= kAnselByte;
+  }
+  return classes;
+}();
+
+struct Classification {
+  bool ascii = false;
+  bool ansel = false;
+  bool utf8 = false;
+  int64_t total = 0;
+  int64_t zeros = 0;
+  int64_t goodAscii = 0;
+  int64_t badAscii = 0;
+  int64_t goodAnsel = 0;
+  int64_t badAnsel = 0;
+  int64_t goodUtf8 = 0;
+  int64_t badUtf8 = 0;
+  int64_t highBytes = 0;  // bytes from 0x80 up: the data is 7-bit when there are none
+};
+
+// One log line built in place: the byte-by-byte lines of the classification
+// and the dump run to millions on large files, so they avoid formatting.
+class LogLine {
+ public:
+  LogLine& text(std::string_view piece) {
+    for (char c : piece) put(c);
+    return *this;
+  }
+  LogLine& number(uint64_t value, unsigned base = 10) {
+    char digits[24];
+    int n = 0;
+    do {
+      digits[n++] = "0123456789abcdef"[value % base];
+      value /= base;
+    } while (value != 0);
+    while (n > 0) put(digits[--n]);
+    return *this;
+  }
+  void write() const { ZQLog::write(std::string_view(line_, length_)); }
+
+ private:
+  void put(char c) {
+    if (length_ < sizeof line_) line_[length_++] = c;
+  }
+  char line_[80];
+  size_t length_ = 0;
+};
+
+void logBadUtf8(std::string_view type, unsigned char b) { LogLine().text(type).number(b).write(); }
+
+Classification classify(std::string_view data) {
+  const bool powerPC = ZQDeliverable::isPowerPC();
+  if (!powerPC) histogram(data, "analyzeFile");
+
+  // The ASCII and ANSEL counters follow from how often each byte value
+  // occurs, so the loop itself only counts and follows the UTF-8 sequences.
+  std::array<int64_t, 256> counts{};
+  Classification c;
+  int expected = 0;  // UTF-8 continuation bytes still expected
+  for (const char byte : data) {
+    const auto b = static_cast<unsigned char>(byte);
+    ++counts[b];
+    if (expected > 0) {
+      if ((b & 0xC0) == 0x80) {
+        ++c.goodUtf8;
+        --expected;
+      } else {
+        ++c.badUtf8;
+        logBadUtf8("bad UTF-8 type one: ", b);
+        expected = 0;
+      }
+    } else if (kByteClasses[b] & kAsciiByte) {
+      ++c.goodUtf8;
+    } else if (b >= 0xC0 && b <= 0xDF) {
+      ++c.goodUtf8;
+      expected = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      ++c.goodUtf8;
+      expected = 2;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      ++c.goodUtf8;
+      expected = 3;
+    } else {
+      ++c.badUtf8;
+      logBadUtf8("bad UTF-8 type two: ", b);
+    }
+  }
+
+  c.total = static_cast<int64_t>(data.size());
+  c.zeros = counts[0];
+  for (int b = 0; b < 256; ++b) {
+    if (kByteClasses[b] & kAsciiByte) {
+      c.goodAscii += counts[b];
+      c.goodAnsel += counts[b];
+      continue;
+    }
+    c.badAscii += counts[b];
+    (kByteClasses[b] & kAnselByte ? c.goodAnsel : c.badAnsel) += counts[b];
+    if (b >= 0x80) c.highBytes += counts[b];
+  }
+  c.ascii = c.badAscii == 0;
+  c.ansel = c.badAnsel == 0;
+  c.utf8 = c.badUtf8 == 0;
+
+  if (!powerPC) {
+    ZQLog::write(fmt::format(
+        "total:{}  zeros:{}  goodAscii:{}  badAscii:{}  goodAnsel:{}  badAnsel:{}  goodUtf8:{}  badUtf8:{}",
+        c.total, c.zeros, c.goodAscii, c.badAscii, c.goodAnsel, c.badAnsel, c.goodUtf8, c.badUtf8));
+  }
+  // Near-UTF-8: a few bytes in a hundred that fit nothing (mostly tabs) do
+  // not stop a file from being read as text.
+  if (!c.utf8 && (static_cast<double>(c.goodUtf8) + 1) / (static_cast<double>(c.total) + 1) > 0.99) {
+    if (!powerPC) ZQLog::write("Performing magic transformation to ASCII");
+    c.ascii = true;
+  }
+  return c;
+}
+
+// ---- decodings -------------------------------------------------------------
+
+enum class Charset { Utf8, Utf16LE, Utf16BE, Ansel, Windows1252, Ibm437, Macintosh, Latin1 };
+
+// The name ICU knows the character set by, also used in the log.
+const char* charsetName(Charset charset) {
+  switch (charset) {
+    case Charset::Utf8: return "UTF-8";
+    case Charset::Utf16LE: return "UTF-16LE";
+    case Charset::Utf16BE: return "UTF-16BE";
+    case Charset::Ansel: return "ANSEL";
+    case Charset::Windows1252: return "windows-1252";
+    case Charset::Ibm437: return "ibm-437";
+    case Charset::Macintosh: return "macintosh";
+    case Charset::Latin1: return "ISO-8859-1";
+  }
+  return "";
+}
+
+bool isCodePage(Charset charset) {
+  return charset == Charset::Windows1252 || charset == Charset::Ibm437 || charset == Charset::Macintosh ||
+         charset == Charset::Latin1;
+}
+
+// Replaces every ill-formed or unmappable sequence by one U+FFFD and counts it.
+void substituteAndCount(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                        UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+  ++*static_cast<int64_t*>(const_cast<void*>(context));
+  *status = U_ZERO_ERROR;
+  const UChar replacement = 0xFFFD;
+  ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+struct Converted {
+  ZQOptText text;  // absent when the converter cannot be had
+  int64_t replaced = 0;
+};
+
+// Decodes in bulk with an ICU converter. Running out of memory throws
+// std::bad_alloc, which the file source catches.
+Converted convert(Charset charset, std::string_view bytes) {
+  Converted result;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(charsetName(charset), &status),
+                                                               ucnv_close);
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (U_FAILURE(status)) return result;
+  ucnv_setToUCallBack(converter.get(), substituteAndCount, &result.replaced, nullptr, nullptr, &status);
+
+  // UTF-16 needs one unit per two bytes; the others at most one per byte.
+  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
+  ZQText out(utf16 ? bytes.size() / 2 + 1 : bytes.size() + 1, u'\0');
+  const char* source = bytes.data();
+  const char* sourceEnd = bytes.data() + bytes.size();
+  size_t written = 0;
+  for (;;) {
+    UChar* target = out.data() + written;
+    ucnv_toUnicode(converter.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, true,
+                   &status);
+    written = static_cast<size_t>(target - out.data());
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    status = U_ZERO_ERROR;
+    out.resize(out.size() + out.size() / 2 + 16);
+  }
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (U_FAILURE(status)) return result;
+  out.resize(written);
+  result.text = std::move(out);
+  return result;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutUtf8ByteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(3);
+  return bytes;
+}
+
+void logReplacements(Charset charset, int64_t replaced) {
+  if (replaced == 0) return;
+  ZQLog::write(fmt::format("{} decoding replaced {} ill-formed sequences with U+FFFD", charsetName(charset),
+                           replaced));
+}
+
+ZQOptText decodeUtf8(std::string_view bytes) {
+  Converted converted = convert(Charset::Utf8, withoutUtf8ByteOrderMark(bytes));
+  logReplacements(Charset::Utf8, converted.replaced);
+  return std::move(converted.text);
+}
+
+// The 7-bit decoding; it only ever sees bytes below 0x80.
+ZQText decodeAscii(std::string_view bytes) {
+  ZQText text(bytes.size(), u'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+  return text;
+}
+
+// The byte order of UTF-16 data: from its byte-order mark (which is then
+// skipped), else from the zero byte beside the "0" that every GEDCOM file
+// starts with. Nothing when the bytes are not UTF-16.
+std::optional<Charset> utf16ByteOrder(std::string_view& bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (first == 0xFF && second == 0xFE) {
+    bytes.remove_prefix(2);
+    return Charset::Utf16LE;
+  }
+  if (first == 0xFE && second == 0xFF) {
+    bytes.remove_prefix(2);
+    return Charset::Utf16BE;
+  }
+  if (first == '0' && second == 0) return Charset::Utf16LE;
+  if (first == 0 && second == '0') return Charset::Utf16BE;
+  return std::nullopt;
+}
+
+ZQOptText decodeAs(Charset charset, std::string_view bytes) {
+  if (charset == Charset::Ansel) return ZQAnsel::stringFromData(bytes);
+  if (charset == Charset::Utf8) return decodeUtf8(bytes);
+  Converted converted = convert(charset, bytes);
+  logReplacements(charset, converted.replaced);
+  return std::move(converted.text);
+}
+
+// ---- the header ----------------------------------------------------------
+
+bool isLevelZeroLine(ZQTextView line) {
+  ZQOptText error;
+  const ZQGedcomNodeRef node = ZQGedcomNode::initFromString(line, error);
+  return node && node->level() == 0;
+}
+
+// The lines of a text up to and including the second level-0 line: all that
+// grouping with a limit of one record reads. The units of a byte string are
+// taken as Latin-1, enough to read the ASCII of a header.
+template <typename Unit>
+std::vector<ZQText> headRecordLines(std::basic_string_view<Unit> text) {
+  std::vector<ZQText> lines;
+  bool seenLevelZero = false;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !ZQUnicode::isLineEnd(static_cast<std::make_unsigned_t<Unit>>(text[i]))) continue;
+    ZQText& line = lines.emplace_back(i - start, u'\0');
+    for (size_t j = start; j < i; ++j) line[j - start] = static_cast<std::make_unsigned_t<Unit>>(text[j]);
+    start = i + 1;
+    if (!isLevelZeroLine(line)) continue;
+    if (seenLevelZero) break;
+    seenLevelZero = true;
+  }
+  return lines;
+}
+
+// The CHAR value of the first record when that record is HEAD.
+ZQOptText headCharValue(const std::vector<ZQText>& lines, ZQGedcomErrors* errors) {
+  const std::vector<ZQTextView> views(lines.begin(), lines.end());
+  const std::optional<ZQGedcomRecordList> records = ZQGedcomRecord::gedcomRecordsFromStrings(&views, 1, errors);
+  if (!records || records->empty()) return std::nullopt;
+  const ZQGedcomRecord& head = *records->front();
+  if (head.tag() != u"HEAD") return std::nullopt;
+  const ZQNode* charNode = head.root()->nodeWithPath({ZQText(u"CHAR")});
+  if (!charNode) return std::nullopt;
+  return charNode->value();
+}
+
+bool equalsIgnoringCase(ZQTextView a, ZQTextView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = (a[i] >= u'a' && a[i] <= u'z') ? a[i] - 32 : a[i];
+    const char16_t y = (b[i] >= u'a' && b[i] <= u'z') ? b[i] - 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The character set a CHAR value names, when we can decode it.
+std::optional<Charset> declaredCharset(const ZQOptText& value) {
+  struct Name {
+    const char16_t* declared;
+    Charset charset;
+  };
+  static constexpr Name kNames[] = {
+      {u"UTF-8", Charset::Utf8},          {u"UTF8", Charset::Utf8},
+      {u"UNICODE", Charset::Utf8},        {u"ANSEL", Charset::Ansel},
+      {u"ANSI", Charset::Windows1252},    {u"WINDOWS-1252", Charset::Windows1252},
+      {u"CP1252", Charset::Windows1252},  {u"IBMPC", Charset::Ibm437},
+      {u"IBM WINDOWS", Charset::Ibm437},  {u"MACINTOSH", Charset::Macintosh},
+      {u"LATIN1", Charset::Latin1},       {u"ISO-8859-1", Charset::Latin1},
+  };
+  if (!value) return std::nullopt;
+  for (const Name& name : kNames)
+    if (equalsIgnoringCase(*value, name.declared)) return name.charset;
+  return std::nullopt;
+}
+
+// A quiet look at the header of bytes not yet decoded: it reports nothing
+// and logs nothing, since the full load reports the header's lines once.
+std::optional<Charset> charsetTheHeaderDeclares(std::string_view bytes) {
+  const ZQLogCapture quiet;
+  return declaredCharset(headCharValue(headRecordLines(withoutUtf8ByteOrderMark(bytes)), nullptr));
+}
+
+// For bytes that the decoding their classification picks cannot be: the
+// character set the header declares; without one, UTF-8 when the bytes are
+// well-formed UTF-8, else ANSEL.
+ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis) {
+  std::optional<Charset> charset = charsetTheHeaderDeclares(bytes);
+  Converted utf8;
+  if (!charset) {
+    utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(bytes));
+    charset = utf8.text && utf8.replaced == 0 ? Charset::Utf8 : Charset::Ansel;
+  }
+  ZQLog::write(fmt::format("Bytes are not {}: decoding as {}", notThis, charsetName(*charset)));
+  if (utf8.text && *charset == Charset::Utf8) return std::move(utf8.text);
+  return decodeAs(*charset, bytes);
+}
+
+}  // namespace
+
+// ---- ZQGedcomFile ------------------------------------------------------------
+
+ZQGedcomFile::ZQGedcomFile(const std::string& path) {
+  try {
+    std::optional<std::string> bytes = ZQFileReader::readAll(path);
+    if (!bytes) {
+      errors()->addError(ZQGedcomErrorCantReadSource, 0);
+      return;
+    }
+    path_ = path;
+    string_ = decodeData(*bytes, errors());
+    bytes.reset();  // the bytes are not needed while the records are built
+    readString(string_);
+  } catch (const std::bad_alloc&) {
+    // Too large for this machine: reported like any file that cannot be read.
+    path_.reset();
+    string_.reset();
+    releaseRecordSet();
+    errors()->addError(ZQGedcomErrorCantReadSource, 0);
+  }
+}
+
+void ZQGedcomFile::checkData(std::string_view data, bool& ascii, bool& ansel, bool& utf8) {
+  const Classification c = classify(data);
+  ascii = c.ascii;
+  ansel = c.ansel;
+  utf8 = c.utf8;
+}
+
+ZQOptText ZQGedcomFile::decodeData(std::string_view data, ZQGedcomErrors* errors) {
+  const Classification c = classify(data);
+  ZQLog::write(fmt::format("isAscii:{:d} isAnsel:{:d} isUtf8:{:d}", c.ascii, c.ansel, c.utf8));
+
+  if (c.ascii) {
+    // Only the near-UTF-8 rule lets bytes from 0x80 up get here.
+    if (c.highBytes == 0) return decodeAscii(data);
+    return decodeAsDeclared(data, "ASCII");
+  }
+  if (!c.ansel && c.utf8) {
+    ZQOptText text = decodeUtf8(data);
+    ZQLog::write(fmt::format("THINK THIS IS THE BAD CASE::: string length is {}", text ? text->size() : 0));
+    return text;
+  }
+  if (c.ansel && !c.utf8) {
+    const std::optional<Charset> declared = charsetTheHeaderDeclares(data);
+    if (declared && isCodePage(*declared)) {
+      ZQLog::write(fmt::format("Decoding as code page {}, as the header declares", charsetName(*declared)));
+      return decodeAs(*declared, data);
+    }
+    return ZQAnsel::stringFromData(data);
+  }
+  if (!c.ansel && !c.utf8) {
+    std::string_view text = data;
+    if (const std::optional<Charset> order = utf16ByteOrder(text)) return decodeAs(*order, text);
+    return decodeAsDeclared(data, "UTF-16");
+  }
+  return decideAnselOrUtf8(data, errors);
+}
+
+ZQOptText ZQGedcomFile::decideAnselOrUtf8(std::string_view data, ZQGedcomErrors* errors) {
+  Converted utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(data));
+  if (utf8.text) {
+    const std::optional<Charset> declared =
+        declaredCharset(headCharValue(headRecordLines(ZQTextView(*utf8.text)), errors));
+    if (declared == Charset::Utf8) {
+      logReplacements(Charset::Utf8, utf8.replaced);
+      return std::move(utf8.text);
+    }
+  }
+  return ZQAnsel::stringFromData(data);
+}
+
+// ---- the byte dump -----------------------------------------------------------
+
+void histogram(std::string_view data, std::string_view label) {
+  ZQLog::write(fmt::format("Histogram -- {}", label));
+  std::array<int64_t, 256> counter{};
+  int64_t line = 1;
+  for (const char byte : data) {
+    const auto b = static_cast<unsigned char>(byte);
+    ++counter[b];
+    if (b == 0x0A || b == 0x0D) {
+      ++line;
+    } else if (b > 0x80) {
+      LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
+          static_cast<uint64_t>(line)).write();
+    }
+  }
+  for (int value = 0; value < 256; ++value) {
+    if (counter[value] == 0) continue;
+    const char16_t shown = static_cast<char16_t>(value);
+    ZQLog::write(fmt::format("counter[{:2}] = {} {}", value, counter[value], toUtf8(ZQTextView(&shown, 1))));
+  }
+}
