@@ -3,7 +3,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -53,25 +55,23 @@ struct Classification {
 class LogLine {
  public:
   LogLine& text(std::string_view piece) {
-    for (char c : piece) put(c);
+    const size_t n = std::min(piece.size(), sizeof line_ - length_);
+    std::memcpy(line_ + length_, piece.data(), n);
+    length_ += n;
     return *this;
   }
   LogLine& number(uint64_t value, unsigned base = 10) {
     char digits[24];
-    int n = 0;
+    size_t start = sizeof digits;
     do {
-      digits[n++] = "0123456789abcdef"[value % base];
+      digits[--start] = "0123456789abcdef"[value % base];
       value /= base;
     } while (value != 0);
-    while (n > 0) put(digits[--n]);
-    return *this;
+    return text(std::string_view(digits + start, sizeof digits - start));
   }
   void write() const { ZQLog::write(std::string_view(line_, length_)); }
 
  private:
-  void put(char c) {
-    if (length_ < sizeof line_) line_[length_++] = c;
-  }
   char line_[80];
   size_t length_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ZQGedcomErrors.h"
+#include "ZQGedcomFile.h"
 #include "ZQGedcomRecordSet.h"
 
 class ZQCliDocument {
@@ -14,14 +15,13 @@ class ZQCliDocument {
   // whose error list holds the cantReadSource report.
   static std::unique_ptr<ZQCliDocument> open(const std::string& path);
 
-  bool readable() const { return recordSet_ != nullptr; }
-  const ZQGedcomErrors& errors() const { return errors_; }
+  bool readable() const { return file_.recordSet() != nullptr; }
+  const ZQGedcomErrors& errors() const { return *file_.errors(); }
   // Absent when the file could not be read.
-  const ZQGedcomRecordSet* recordSet() const { return recordSet_.get(); }
+  const ZQGedcomRecordSet* recordSet() const { return file_.recordSet(); }
 
  private:
-  ZQCliDocument() = default;
+  explicit ZQCliDocument(const std::string& path) : file_(path) {}
 
-  ZQGedcomErrors errors_;  // declared first: the record set reports to it
-  std::unique_ptr<ZQGedcomRecordSet> recordSet_;
+  ZQGedcomFile file_;
 };

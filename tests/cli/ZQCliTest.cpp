@@ -7,7 +7,11 @@
 TEST(ZQCli, LoadPrintsTheLogThenTheSummary) {
   const CliRun run = runCli({"load", fixture("cli-load.ged")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
+  // The load's log opens with the character-set detection of the file.
+  EXPECT_TRUE(run.out.starts_with("Histogram -- analyzeFile\n")) << run.out;
+  const std::string tail = run.out.substr(std::min(run.out.size(), run.out.find("isAscii:")));
+  EXPECT_EQ(tail,
+            "isAscii:1 isAnsel:1 isUtf8:1\n"
             "error: line syntax\n"
             "just added error lineSyntax at line 14\n"
             "error: illegal level\n"
@@ -38,10 +42,10 @@ TEST(ZQCli, Statuses) {
        "just added error cantReadSource at line 0\nrecords: 0\npersons: 0\nfamilies: 0\nsources: 0\nnodes: 0\n"
        "errors: 1\n",
        "fernlow-cli: cannot read /no/such/file.ged\n"},
-      {{"record", sample, "@F1@"}, 0, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n", "error: line syntax\n"},
+      {{"record", sample, "@F1@"}, 0, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n", "Histogram -- analyzeFile\n"},
       {{"record", sample, "@I2@", "--xml"}, 0,
-       "<INDI>\n  <NAME>Mary /Jones/</NAME>\n  <SEX>F</SEX>\n  <FAMS>@F1@</FAMS>\n</INDI>\n", "error: line syntax\n"},
-      {{"record", sample, "I2"}, 1, nullptr, "error: line syntax\n"},
+       "<INDI>\n  <NAME>Mary /Jones/</NAME>\n  <SEX>F</SEX>\n  <FAMS>@F1@</FAMS>\n</INDI>\n", "Histogram -- analyzeFile\n"},
+      {{"record", sample, "I2"}, 1, nullptr, "Histogram -- analyzeFile\n"},
       {{"--help"}, 0, "usage: fernlow-cli", nullptr},
       {{"load", "--help"}, 0, "usage: fernlow-cli load FILE [--quiet]", nullptr},
       {{}, 2, nullptr, "fernlow-cli: no command given\n"},
