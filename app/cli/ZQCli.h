@@ -31,6 +31,7 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
 
 // Splits a command's arguments into positional ones and the flags it knows
 // ("--" ends the flags). False, with a message, on an unknown flag or a

@@ -23,6 +23,9 @@ const ZQCliCommand kCommands[] = {
     {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
+    {"validate", "FILE [--rules RULEFILE]",
+     "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
+     cliValidate},
 };
 
 void printUsage(std::FILE* stream) {

@@ -2,6 +2,7 @@
 // Runs fernlow-cli as a separate process for the end-to-end tests.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +24,8 @@ inline std::string quoted(const std::string& arg) {
 
 // Runs fernlow-cli with the arguments; standard error goes through a file.
 inline CliRun runCli(const std::vector<std::string>& args) {
-  const std::string errPath = testing::TempDir() + "fernlow-cli-stderr.txt";
+  // One file per test process: ctest runs tests side by side.
+  const std::string errPath = testing::TempDir() + "fernlow-cli-stderr-" + std::to_string(getpid()) + ".txt";
   std::string command = quoted(FERNLOW_CLI);
   for (const std::string& arg : args) command += " " + quoted(arg);
   command += " 2>" + quoted(errPath);
@@ -39,6 +41,7 @@ inline CliRun runCli(const std::vector<std::string>& args) {
   std::stringstream text;
   text << err.rdbuf();
   run.err = text.str();
+  std::remove(errPath.c_str());
   return run;
 }
 

@@ -1,0 +1,80 @@
+// fernlow-cli validate FILE [--rules RULEFILE]: the Validate command on every
+// person record, then every line of those records with its code, as
+// "CODE<TAB>indent line" (two spaces per level below the record's line).
+
+#include <cstdio>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "ZQCli.h"
+#include "ZQCliDocument.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomSpecification.h"
+#include "ZQResources.h"
+
+namespace {
+
+void appendListing(ZQText& out, const ZQNode& root) {
+  static const ZQText kValidCode = u"validcode";
+  std::vector<std::pair<const ZQNode*, size_t>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    const ZQAttributeValue* code = node->attributeForKey(kValidCode);
+    const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
+    out += text ? *text : ZQText(u"-");
+    out += u'\t';
+    out.append(2 * depth, u' ');
+    out += node->description();
+    out += u'\n';
+    if (!node->children()) continue;
+    for (auto child = node->children()->rbegin(); child != node->children()->rend(); ++child)
+      pending.push_back({child->get(), depth + 1});
+  }
+}
+
+}  // namespace
+
+int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
+  // "--rules" takes a value, which the shared flag parser does not know.
+  ZQCliArgs rest;
+  std::optional<std::string> rulesPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] == "--rules") {
+      if (i + 1 == args.size()) return cliUsageError(command, "--rules needs a rule file");
+      rulesPath = args[++i];
+      continue;
+    }
+    rest.push_back(args[i]);
+  }
+  ZQCliParsed parsed;
+  std::string message;
+  if (!cliParse(rest, {}, 1, parsed, message)) return cliUsageError(command, message);
+  const std::string& path = parsed.positional[0];
+
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
+  if (!document->readable()) {
+    cliFail(fmt::format("cannot read {}", cliShow(path)));
+    return kCliFailed;
+  }
+  const ZQOptText rules =
+      rulesPath ? ZQOptText(fromUtf8(*rulesPath)) : ZQResources::pathForResource(u"Gedcom5.5", u"spec");
+  std::unique_ptr<ZQGedcomSpecification> validator = ZQGedcomSpecification::initFromFile(rules);
+  if (validator) validator->validateIndiRecords(document->recordSet());
+
+  ZQText listing;
+  for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) appendListing(listing, *person->root());
+  cliPrintText(stdout, listing);
+  std::fflush(stdout);
+  if (!validator) {
+    cliFail(rulesPath ? fmt::format("cannot read or parse the rule file {}", cliShow(*rulesPath))
+                      : std::string("cannot find, read or parse the shipped rule file Gedcom5.5.spec"));
+    return kCliFailed;
+  }
+  return kCliOk;
+}
