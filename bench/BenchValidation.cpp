@@ -18,6 +18,12 @@ std::unique_ptr<ZQGedcomSpecification> shippedRules() {
   return ZQGedcomSpecification::initFromFile(ZQResources::pathForResource(u"Gedcom5.5", u"spec"));
 }
 
+std::unique_ptr<ZQGedcomSpecification> shippedRulesOrSkip(benchmark::State& state) {
+  auto rules = shippedRules();
+  if (!rules) state.SkipWithError("the shipped rule file is not beside the executable");
+  return rules;
+}
+
 void BM_LoadShippedRules(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(shippedRules());
 }
@@ -38,11 +44,8 @@ void setCounters(benchmark::State& state, const ZQGedcomRecordSet& set) {
 // The first Validate command on a file: every line also gets its attribute
 // map here. A fresh record set for each run is built outside the timing.
 void BM_ValidatePersonsFirstRun(benchmark::State& state) {
-  auto rules = shippedRules();
-  if (!rules) {
-    state.SkipWithError("the shipped rule file is not beside the executable");
-    return;
-  }
+  auto rules = shippedRulesOrSkip(state);
+  if (!rules) return;
   ZQLogCapture log;
   std::unique_ptr<ZQGedcomRecordSet> set;
   for (auto _ : state) {
@@ -57,11 +60,8 @@ void BM_ValidatePersonsFirstRun(benchmark::State& state) {
 
 // A repeated Validate command: the codes are there and are overwritten.
 void BM_ValidatePersonsAgain(benchmark::State& state) {
-  auto rules = shippedRules();
-  if (!rules) {
-    state.SkipWithError("the shipped rule file is not beside the executable");
-    return;
-  }
+  auto rules = shippedRulesOrSkip(state);
+  if (!rules) return;
   ZQLogCapture log;
   ZQGedcomRecordSet set(ZQTextView(familiesText()), nullptr);
   rules->validateIndiRecords(&set);
