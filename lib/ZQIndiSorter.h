@@ -1,12 +1,12 @@
 #pragma once
 // Stable sorts of persons in the name order and the birth-year order of
-// compareIndisByName and compareIndisByBirthYear. The comparators parse names
-// and dates on every call; these sorts compute one comparison key per person
-// instead (ICU collation keys of the surname and given names, the key number,
-// the birth year) and drop the keys when the sort is done. Persons that
-// compare equal keep their previous order.
+// compareIndisByName and compareIndisByBirthYear. The comparators parse and
+// collate names on every call; these sorts instead rank every distinct
+// surname, given name and year once per sort (by ICU collation keys), give
+// each person a small key of ranks, the key number and the birth year, and
+// drop it all when the sort is done. Persons that compare equal keep their
+// previous order.
 
-#include <string>
 #include <vector>
 
 class ZQGedcomIndiRecord;
@@ -15,9 +15,4 @@ class ZQIndiSorter {
  public:
   static void sortByName(std::vector<ZQGedcomIndiRecord*>& persons);
   static void sortByBirthYear(std::vector<ZQGedcomIndiRecord*>& persons);
-
-  // The comparison keys themselves: their plain byte order is the order of
-  // the comparators. A null person counts as one without name and key.
-  static std::string nameSortKey(const ZQGedcomIndiRecord* person);
-  static std::string birthYearSortKey(const ZQGedcomIndiRecord* person);
 };

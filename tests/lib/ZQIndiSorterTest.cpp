@@ -69,5 +69,4 @@ TEST(ZQIndiSorter, EmptyAndNullEntries) {
   ZQIndiSorter::sortByName(none);
   ZQIndiSorter::sortByBirthYear(none);
   EXPECT_TRUE(none.empty());
-  EXPECT_EQ(ZQIndiSorter::nameSortKey(nullptr), ZQIndiSorter::nameSortKey(nullptr));
 }

@@ -1,0 +1,110 @@
+// Sorting persons by name and by birth year, and the name search, on large
+// generated files.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomName.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQIndiSorter.h"
+#include "platform/ZQLog.h"
+
+namespace {
+
+// Persons with varied names made of syllables (about 8,000 surnames and 400
+// given names, in several cases), one to three given names, and a birth
+// date for nine in ten, in an order unrelated to the names.
+ZQText personsText(int count) {
+  const char* syllables[] = {"ab", "ber", "ca", "dor", "el", "fen", "gar", "hol", "in", "jo", "kel", "lin",
+                             "mor", "nel", "os", "pen", "qui", "ros", "sel", "tor"};
+  constexpr int kSyllables = 20;
+  std::string out = "0 HEAD\n1 CHAR UTF-8\n";
+  uint32_t random = 12345;
+  auto next = [&random] { return random = random * 1103515245u + 12345u, (random >> 8) & 0xffffff; };
+  auto word = [&](int parts, bool capital) {
+    std::string text;
+    for (int i = 0; i < parts; ++i) text += syllables[next() % kSyllables];
+    if (capital) text[0] = static_cast<char>(text[0] - 32);
+    return text;
+  };
+  for (int p = 0; p < count; ++p) {
+    std::string given = word(2, next() % 10 != 0);
+    for (uint32_t extra = next() % 3; extra > 0; --extra) given += " " + word(2, true);
+    std::string surname = word(3, next() % 20 != 0);
+    fmt::format_to(std::back_inserter(out), "0 @I{}@ INDI\n1 NAME {} /{}/\n", p, given, surname);
+    if (next() % 10 != 0) fmt::format_to(std::back_inserter(out), "1 BIRT\n2 DATE {} JAN {}\n", 1 + p % 28, 1500 + next() % 500);
+  }
+  out += "0 TRLR\n";
+  return fromUtf8(out);
+}
+
+// Loaded once per size and kept for the whole run.
+const ZQGedcomRecordSet& persons(int count) {
+  static std::map<int, std::unique_ptr<ZQGedcomRecordSet>> loaded;
+  std::unique_ptr<ZQGedcomRecordSet>& set = loaded[count];
+  if (!set) {
+    ZQLogCapture quiet;
+    set = std::make_unique<ZQGedcomRecordSet>(personsText(count), nullptr);
+  }
+  return *set;
+}
+
+template <void (*Sort)(std::vector<ZQGedcomIndiRecord*>&)>
+void BM_Sort(benchmark::State& state) {
+  const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<ZQGedcomIndiRecord*> list = set.indiRecords();
+    Sort(list);
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["persons"] = static_cast<double>(set.numIndis());
+}
+
+// What the sort would cost with the comparator alone, which parses both
+// names again in every comparison.
+void BM_StableSortWithComparator(benchmark::State& state) {
+  const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<ZQGedcomIndiRecord*> list = set.indiRecords();
+    std::stable_sort(list.begin(), list.end(), [](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
+      return compareIndisByName(a, b, nullptr) < 0;
+    });
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+
+// The first person's initial and surname, typed as a search: the name index
+// narrows to the persons of that name key, the partial match decides, the
+// hits are sorted.
+void BM_SearchByName(benchmark::State& state) {
+  const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
+  const ZQGedcomName& first = *set.indiRecords().front()->gedcomName();
+  const ZQText typed = ZQText(1, first.firstInitial()) + u" /" + first.surname().value_or(ZQText()) + u"/";
+  size_t candidates = 0;
+  if (const auto* keys = set.indisWithNameKey(ZQGedcomName(typed).key())) candidates = keys->size();
+  size_t hits = 0;
+  for (auto _ : state) {
+    std::vector<ZQGedcomIndiRecord*> found = set.indisWithName(typed);
+    hits = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["candidates"] = static_cast<double>(candidates);
+  state.counters["hits"] = static_cast<double>(hits);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Sort<ZQIndiSorter::sortByName>)->Name("BM_SortByName")->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort<ZQIndiSorter::sortByBirthYear>)
+    ->Name("BM_SortByBirthYear")
+    ->Arg(100000)
+    ->Arg(900000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortWithComparator)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchByName)->Arg(900000)->Unit(benchmark::kMillisecond);
