@@ -104,6 +104,18 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecordSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadShape<manyNamesText>)->Name("BM_PersonWithManyNames")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadShape<manyChildrenText>)->Name("BM_FamilyWithManyChildren")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadShape<sharedNameKeyText>)->Name("BM_PersonsSharingANameKey")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<manyNamesText>)
+    ->Name("BM_PersonWithManyNames")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<manyChildrenText>)
+    ->Name("BM_FamilyWithManyChildren")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShape<sharedNameKeyText>)
+    ->Name("BM_PersonsSharingANameKey")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);

@@ -157,7 +157,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
       continue;
     }
     // A sibling of the previous line, or a step back up to one of its ancestors.
-    for (; previousLevel > level && previous; --previousLevel) previous = static_cast<ZQGedcomNode*>(previous->parent());
+    for (; previousLevel > level && previous; --previousLevel)
+      previous = static_cast<ZQGedcomNode*>(previous->parent());
     previousLevel = level;
     attachBesidePrevious(node);
     previous = node.get();

@@ -133,11 +133,3 @@ ZQGedcomFamRecord* ZQGedcomRecordSet::famByIndex(int32_t position) const { retur
 ZQGedcomSourRecord* ZQGedcomRecordSet::sourByIndex(int32_t position) const {
   return atPosition(sourRecords_, position);
 }
-
-int sexValue(const ZQGedcomNode* sexLine) {
-  if (!sexLine || !sexLine->value()) return 0;
-  ZQText value = ZQUnicode::lower(*sexLine->value());
-  if (value == u"m") return 1;
-  if (value == u"f") return 2;
-  return 0;
-}

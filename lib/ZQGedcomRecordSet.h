@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ZQGedcomRecord.h"
+#include "ZQGedcomRecordLinkIndex.h"
 #include "platform/ZQText.h"
 
 class ZQGedcomErrors;
@@ -93,13 +94,41 @@ class ZQGedcomRecordSet {
   // The persons with a name that the typed partial name fits, in name order.
   std::vector<ZQGedcomIndiRecord*> indisWithName(const ZQOptText& typedName) const;
 
-  // The consistency checks, run once by loading (ZQGedcomRecordSetChecks.cpp).
+  // The consistency checks (ZQGedcomRecordSetChecks.cpp). Loading runs
+  // validate once, as its last step; the others are its parts. Findings go
+  // to the error list and the log; nothing else changes.
   bool validate();
+  // Every cross-reference must name a record, of the right kind at level 1.
+  void validateReferences();
+  // Persons against the families they name.
+  void validateIndis();
+  // How many of the family named by the person's FAMC or FAMS line name the
+  // person as HUSB, WIFE and CHIL; an undefined family is reported.
+  int32_t checkIndi(ZQTextView key, const ZQGedcomNode* line, int32_t* asHusb, int32_t* asWife, int32_t* asChil);
+  // The same as line numbers, in the three lists (emptied first).
+  int32_t checkIndiNew(ZQTextView key, const ZQGedcomNode* line, std::vector<int32_t>& husbLines,
+                       std::vector<int32_t>& wifeLines, std::vector<int32_t>& chilLines);
+  // Families against the persons they name.
+  void validateFams();
+  // How many FAMC and FAMS lines of the person named by the family's line
+  // name the family; an undefined person counts 0 and is not reported.
+  int32_t checkFam(ZQTextView key, const ZQGedcomNode* line, int32_t* asFamc, int32_t* asFams);
+  int32_t checkFamNew(ZQTextView key, const ZQGedcomNode* line, std::vector<int32_t>& famcLines,
+                      std::vector<int32_t>& famsLines);
+  // Sources have no checks of their own.
+  void validateSours() {}
 
  private:
   void readRecords(std::optional<ZQTextView> text);
   void indexRecords();
   void indexNames();
+  // The family a person's FAMC or FAMS line names; an undefined one is reported.
+  const ZQGedcomFamRecord* familyNamedBy(const ZQGedcomNode* line);
+  // The roles in which that family names the person; all 0 for an undefined family.
+  ZQGedcomRecordLinkIndex::Match rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line);
+  // The FAMC and FAMS lines by which the person named by a family's line
+  // names the family; all 0 for an undefined person.
+  ZQGedcomRecordLinkIndex::Match linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line);
 
   ZQOptText path_;
   std::optional<ZQGedcomRecordList> records_;
@@ -113,8 +142,14 @@ class ZQGedcomRecordSet {
   NameIndex nameIndex_;
   ZQLogger* logger_ = nullptr;
   ZQGedcomErrors* errors_ = nullptr;
+  ZQGedcomRecordLinkIndex familyRoles_{u"HUSB", u"WIFE", u"CHIL"};
+  ZQGedcomRecordLinkIndex personLinks_{u"FAMC", u"FAMS"};
 };
 
-// The sex code of a SEX line: 1 for "m", 2 for "f" (the whole value, case
-// ignored), 0 for anything else, a line without value or no line.
-int sexValue(const ZQGedcomNode* sexLine);
+// The sex code of a SEX line: 1 for "m", 2 for "f" (the whole value, any
+// case), 0 for anything else or no line.
+int32_t sexValue(const ZQGedcomNode* sex);
+// Whether a level-1 link line of `record` may name `target`: FAMC and FAMS
+// of a person name families, HUSB, WIFE and CHIL of a family name persons,
+// SOUR anywhere names a source.
+bool checkReferenceRecordTypes(const ZQGedcomRecord& record, const ZQGedcomNode& line, const ZQGedcomRecord& target);

@@ -1,3 +1,238 @@
-#include "ZQGedcomRecordSet.h"
+// The consistency checks that end every load: references, then persons
+// against their families, then families against their persons. Every
+// finding, its wording, its line and its order are what users and scripts
+// read, duplicates included.
 
-bool ZQGedcomRecordSet::validate() { return true; }
+#include <fmt/format.h>
+
+#include "ZQGedcomErrors.h"
+#include "ZQGedcomFamRecord.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQGedcomSourRecord.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+constexpr size_t kHusb = 0, kWife = 1, kChil = 2;  // the family's roles
+constexpr size_t kFamc = 0, kFams = 1;              // the person's links
+constexpr size_t kInitialReferenceRoom = 4;
+constexpr size_t kInitialLineRoom = 2;
+
+std::string show(ZQTextView text) { return toUtf8(text); }
+std::string show(const ZQOptText& text) { return logText(text); }
+
+template <typename... Args>
+ZQText message(fmt::format_string<Args...> format, Args&&... args) {
+  return fromUtf8(fmt::format(format, std::forward<Args>(args)...));
+}
+
+int32_t errorCount(const ZQGedcomErrors* errors) { return errors ? errors->count() : 0; }
+
+std::optional<ZQTextView> valueOf(const ZQGedcomNode* line) {
+  if (!line || !line->value()) return std::nullopt;
+  return ZQTextView(*line->value());
+}
+
+}  // namespace
+
+int32_t sexValue(const ZQGedcomNode* sex) {
+  if (!sex || !sex->value()) return 0;
+  const ZQText lower = ZQUnicode::lower(*sex->value());
+  if (lower == u"m") return 1;
+  if (lower == u"f") return 2;
+  return 0;
+}
+
+bool checkReferenceRecordTypes(const ZQGedcomRecord& record, const ZQGedcomNode& line, const ZQGedcomRecord& target) {
+  if (line.level() != 1) return true;
+  const ZQText& tag = line.tag();
+  if (tag == u"SOUR") return target.tag() == u"SOUR";
+  if (record.tag() == u"INDI") return (tag == u"FAMC" || tag == u"FAMS") && target.tag() == u"FAM";
+  if (record.tag() == u"FAM") return (tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL") && target.tag() == u"INDI";
+  return true;
+}
+
+bool ZQGedcomRecordSet::validate() {
+  validateReferences();
+  validateIndis();
+  validateFams();
+  return true;
+}
+
+void ZQGedcomRecordSet::validateReferences() {
+  if (!records_) return;
+  ZQGedcomNodes links;
+  links.reserve(kInitialReferenceRoom);
+  for (const std::unique_ptr<ZQGedcomRecord>& record : *records_) {
+    record->getNodesWithXrefValues(links);
+    for (const ZQGedcomNode* line : links) {
+      auto found = fullIndex_.find(*line->value());
+      if (found == fullIndex_.end())
+        ZQLog::write(fmt::format("record with key {} does not exist", show(line->value())));
+      else if (!checkReferenceRecordTypes(*record, *line, *found->second))
+        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(line->value())));
+    }
+    links.clear();
+  }
+}
+
+const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(const ZQGedcomNode* line) {
+  const ZQGedcomFamRecord* family = famWithKey(valueOf(line));
+  if (!family)
+    addError(errors_, ZQGedcomErrorUndefinedKey, line ? line->lineNumber() : 0,
+             message("FAM {}", show(line ? line->value() : std::nullopt)));
+  return family;
+}
+
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line) {
+  const ZQGedcomFamRecord* family = familyNamedBy(line);
+  return family ? familyRoles_.match(*family, personKey) : ZQGedcomRecordLinkIndex::Match{};
+}
+
+int32_t ZQGedcomRecordSet::checkIndi(ZQTextView key, const ZQGedcomNode* line, int32_t* asHusb, int32_t* asWife,
+                                     int32_t* asChil) {
+  const auto roles = rolesInFamily(key, line);
+  if (asHusb) *asHusb = roles.count[kHusb];
+  if (asWife) *asWife = roles.count[kWife];
+  if (asChil) *asChil = roles.count[kChil];
+  return roles.total();
+}
+
+int32_t ZQGedcomRecordSet::checkIndiNew(ZQTextView key, const ZQGedcomNode* line, std::vector<int32_t>& husbLines,
+                                        std::vector<int32_t>& wifeLines, std::vector<int32_t>& chilLines) {
+  husbLines.clear();
+  wifeLines.clear();
+  chilLines.clear();
+  const ZQGedcomFamRecord* family = familyNamedBy(line);
+  if (!family) return 0;
+  familyRoles_.collect(*family, key, {&husbLines, &wifeLines, &chilLines});
+  return static_cast<int32_t>(husbLines.size() + wifeLines.size() + chilLines.size());
+}
+
+void ZQGedcomRecordSet::validateIndis() {
+  for (const ZQGedcomIndiRecord* person : indiRecords_) {
+    const ZQTextView key = *person->key();
+    const int32_t personLine = person->lineNumber();
+    const ZQGedcomNode* name = person->name();
+    if (!name || !name->value())
+      addError(errors_, ZQGedcomErrorIllegalName, name ? name->lineNumber() : 0, message("INDI {}", show(key)));
+    const int32_t sex = sexValue(person->sex());
+
+    int32_t childTotal = 0;
+    for (const ZQGedcomNode* famc : person->famcArray()) {
+      const auto family = [famc] { return show(famc->value()); };
+      const auto roles = rolesInFamily(key, famc);
+      // The line-number form of the same count reports an undefined family
+      // a second time; of its lists only the first lines are reported.
+      const auto lines = rolesInFamily(key, famc);
+      childTotal += roles.count[kChil];
+      if (roles.count[kHusb] > 0)
+        addError(errors_, ZQGedcomErrorWrongRole, personLine,
+                 message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
+      if (roles.count[kWife] > 0)
+        addError(errors_, ZQGedcomErrorWrongRole, personLine,
+                 message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
+      if (roles.count[kChil] == 0)
+        addError(errors_, ZQGedcomErrorMissingLink, personLine,
+                 message("INDI {} not in FAM {} as CHIL", show(key), family()));
+      if (roles.total() > 1)
+        addError(errors_, ZQGedcomErrorMultipleRoles, personLine,
+                 message("INDI {} in FAM {} multiple roles", show(key), family()));
+      if (lines.count[kHusb] > 0)
+        addError(errors_, ZQGedcomErrorWrongRole, lines.firstLine[kHusb],
+                 message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
+      if (lines.count[kWife] > 0)
+        addError(errors_, ZQGedcomErrorWrongRole, lines.firstLine[kWife],
+                 message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
+    }
+    if (childTotal > 1) addObject(errors_, message("INDI {} is CHIL in multiple FAMs", show(key)));
+
+    for (const ZQGedcomNode* fams : person->famsArray()) {
+      const auto family = [fams] { return show(fams->value()); };
+      const auto roles = rolesInFamily(key, fams);
+      if (roles.count[kHusb] > 0 && sex != 1)
+        addError(errors_, ZQGedcomErrorWrongSex, personLine,
+                 message("INDI {} in FAM {} should be male", show(key), family()));
+      if (roles.count[kWife] > 0 && sex != 2)
+        addError(errors_, ZQGedcomErrorWrongSex, personLine,
+                 message("INDI {} in FAM {} should be female", show(key), family()));
+      if (roles.count[kChil] > 0)
+        addError(errors_, ZQGedcomErrorWrongRole, personLine,
+                 message("INDI {} in FAM {} should be spouse", show(key), family()));
+      if (roles.total() > 1)
+        addError(errors_, ZQGedcomErrorMultipleRoles, personLine,
+                 message("INDI {} in FAM {} multiple roles", show(key), family()));
+    }
+
+    for (const ZQGedcomNode* citation : person->getNodesWithTag(u"SOUR")) {
+      if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
+        addError(errors_, ZQGedcomErrorUndefinedKey, citation->lineNumber(),
+                 message("SOUR {} does not exist", show(citation->value())));
+    }
+  }
+  ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
+}
+
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line) {
+  const ZQGedcomIndiRecord* person = indiWithKey(valueOf(line));
+  if (!person) return {};
+  return personLinks_.match(*person, familyKey);
+}
+
+int32_t ZQGedcomRecordSet::checkFam(ZQTextView key, const ZQGedcomNode* line, int32_t* asFamc, int32_t* asFams) {
+  const auto links = linksOfPerson(key, line);
+  if (asFamc) *asFamc = links.count[kFamc];
+  if (asFams) *asFams = links.count[kFams];
+  return links.total();
+}
+
+int32_t ZQGedcomRecordSet::checkFamNew(ZQTextView key, const ZQGedcomNode* line, std::vector<int32_t>& famcLines,
+                                       std::vector<int32_t>& famsLines) {
+  famcLines.clear();
+  famsLines.clear();
+  const ZQGedcomIndiRecord* person = indiWithKey(valueOf(line));
+  if (!person) return 0;
+  personLinks_.collect(*person, key, {&famcLines, &famsLines, nullptr});
+  return static_cast<int32_t>(famcLines.size() + famsLines.size());
+}
+
+void ZQGedcomRecordSet::validateFams() {
+  for (const ZQGedcomFamRecord* family : famRecords_) {
+    const ZQTextView key = *family->key();
+    for (const ZQGedcomNode* husb : family->husbArray()) {
+      const auto person = [husb] { return show(husb->value()); };
+      if (!indiWithKey(valueOf(husb))) {
+        addError(errors_, ZQGedcomErrorUndefinedKey, husb->lineNumber(), message("INDI {} undefined", person()));
+        continue;
+      }
+      // Judged from the line lists, whose emptiness is all that counts here.
+      const auto links = linksOfPerson(key, husb);
+      if (links.count[kFamc] > 0)
+        addObject(errors_, message("FAM {} is FAMC in INDI {} but should be FAMS one", show(key), person()));
+      if (links.count[kFams] == 0)
+        addObject(errors_, message("FAM {} should be FAMS in INDI {} but isn't two", show(key), person()));
+      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+    }
+    for (const ZQGedcomNode* wife : family->wifeArray()) {
+      const auto person = [wife] { return show(wife->value()); };
+      const auto links = linksOfPerson(key, wife);
+      if (links.count[kFamc] > 0)
+        addObject(errors_, message("FAM {} is FAMC in INDI {} but should be FAMS three", show(key), person()));
+      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+    }
+    for (const ZQGedcomNode* chil : family->chilArray()) {
+      const auto person = [chil] { return show(chil->value()); };
+      const auto links = linksOfPerson(key, chil);
+      if (links.count[kFams] > 0)
+        addObject(errors_, message("FAM {} is FAMS in INDI {} but should be FAMC four", show(key), person()));
+      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+    }
+    for (const ZQGedcomNode* citation : family->getNodesWithTag(u"SOUR")) {
+      if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
+        addObject(errors_, message("INDI {} has SOUR {} that does not exist", show(key), show(citation->value())));
+    }
+  }
+  ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
+}

@@ -18,6 +18,8 @@ TEST(ZQCli, LoadPrintsTheLogThenTheSummary) {
             "just added error illegalLevel at line 19\n"
             "just added error multiplyDefinedKey at line 20 with arg INDI @I1@\n"
             "just added error missingKey at line 22 with arg NOTE record with no key\n"
+            "after validating INDIs there are 4 errors\n"
+            "after validating FAMs there are 4 errors\n"
             "records: 8\n"
             "persons: 3\n"
             "families: 1\n"
@@ -74,7 +76,7 @@ TEST(ZQCli, Statuses) {
 }
 
 TEST(ZQCli, ValuesFromTheFileCannotReachTheTerminalRaw) {
-  const std::string path = testing::TempDir() + "fernlow-cli-escape.ged";
+  const std::string path = testing::TempDir() + "fernlow-cli-escape-" + std::to_string(getpid()) + ".ged";
   std::ofstream(path) << "0 @I1@ INDI\n1 NAME Evil \x1b[2J /Name/\n0 @I1@ INDI\x1b]0;x\x07\n";
   const CliRun load = runCli({"load", path});
   EXPECT_NE(load.out.find("with arg INDI\\x1b]0;x\\x07 @I1@\n"), std::string::npos) << load.out;

@@ -17,22 +17,23 @@ struct LoadCase {
   const char* name;
   const char16_t* text;
   int32_t count, indis, fams, sours;
-  Lines log;  // of the loading steps only; checks log their summaries after these
+  Lines log;  // of the loading steps; the texts are sound for the checks, which add only their summaries
 };
 
 const LoadCase kLoads[] = {
-    {"a sound text", u"0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR", 4, 1, 1, 0, {}},
-    {"CR LF line ends number every other line", u"0 HEAD\r\n0 @I1@ INDI\r\n1 N\r\n0 TRLR\r\n", 3, 1, 0, 0,
-     {"error: line syntax", "just added error lineSyntax at line 5"}},
+    {"a sound text", u"0 HEAD\n0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR",
+     4, 1, 1, 0, {}},
+    {"CR LF line ends number every other line", u"0 HEAD\r\n0 @I1@ INDI\r\n1 N\r\n1 NAME A\r\n0 TRLR\r\n", 3, 1, 0,
+     0, {"error: line syntax", "just added error lineSyntax at line 5"}},
     {"every line-end character ends a line",
-     u"0 HEAD\v0 @I1@ INDI\f0 @I2@ INDI\u00850 @I3@ INDI\u20280 @S1@ SOUR\u20290 @F1@ FAM\r0 TRLR\n1 X", 7, 3, 1,
-     1, {"error: line syntax", "just added error lineSyntax at line 8"}},
+     u"0 HEAD\v0 @I1@ INDI\f1 NAME A\u00850 @S1@ SOUR\u20280 @F1@ FAM\u20290 @N1@ NOTE\r0 TRLR\n1 X", 6, 1, 1, 1,
+     {"error: line syntax", "just added error lineSyntax at line 8"}},
     {"a key defined twice by one kind", u"0 @I1@ INDI\n1 NAME A\n0 @I1@ INDI\n1 NAME B", 2, 1, 0, 0,
      {"just added error multiplyDefinedKey at line 3 with arg INDI @I1@"}},
-    {"a key taken first by another kind", u"0 @X1@ INDI\n0 @X1@ FAM\n0 @X1@ SOUR\n0 @X1@ NOTE", 4, 1, 1, 1,
-     {"just added error multiplyDefinedKey at line 2 with arg FAM @X1@",
-      "just added error multiplyDefinedKey at line 3 with arg SOUR @X1@",
-      "just added error multiplyDefinedKey at line 4 with arg NOTE @X1@"}},
+    {"a key taken first by another kind", u"0 @X1@ INDI\n1 NAME A\n0 @X1@ FAM\n0 @X1@ SOUR\n0 @X1@ NOTE", 4, 1, 1, 1,
+     {"just added error multiplyDefinedKey at line 3 with arg FAM @X1@",
+      "just added error multiplyDefinedKey at line 4 with arg SOUR @X1@",
+      "just added error multiplyDefinedKey at line 5 with arg NOTE @X1@"}},
     {"records without key", u"0 HEAD\n0 NOTE some text\n0 INDI\n0 @N1@ NOTE\n0 TRLR", 5, 0, 0, 0,
      {"just added error missingKey at line 2 with arg NOTE record with no key",
       "just added error missingKey at line 3 with arg INDI record with no key"}},
@@ -43,7 +44,7 @@ std::unique_ptr<ZQGedcomRecordSet> load(std::optional<ZQTextView> text, ZQGedcom
   return std::make_unique<ZQGedcomRecordSet>(text, errors);
 }
 
-// The log without the checks' summary lines, which another test covers.
+// The log without the checks' summary lines.
 Lines loadingLines(const Lines& log) {
   Lines out;
   for (const std::string& line : log)
