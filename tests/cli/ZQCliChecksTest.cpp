@@ -127,6 +127,15 @@ const ChecksCase kCases[] = {
      "records: 25\npersons: 12\nfamilies: 10\nsources: 1\nnodes: 79\nerrors: 23\n"},
 };
 
+// The output after the file source's character-set lines, which end with
+// the "isAscii:" line.
+std::string afterDecoding(const std::string& out) {
+  const size_t decided = out.find("\nisAscii:");
+  if (decided == std::string::npos) return out;
+  const size_t end = out.find('\n', decided + 1);
+  return end == std::string::npos ? std::string() : out.substr(end + 1);
+}
+
 }  // namespace
 
 TEST(ZQCliChecks, ReportsInOrder) {
@@ -134,7 +143,8 @@ TEST(ZQCliChecks, ReportsInOrder) {
     SCOPED_TRACE(c.fixture);
     const CliRun run = runCli({"load", fixture(c.fixture)});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, c.output);
+    EXPECT_TRUE(run.out.starts_with("Histogram -- analyzeFile\n")) << run.out;
+    EXPECT_EQ(afterDecoding(run.out), c.output);
     EXPECT_EQ(run.err, "");
   }
 }
