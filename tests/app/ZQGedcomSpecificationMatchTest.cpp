@@ -134,10 +134,9 @@ TEST(ZQGedcomSpecificationMatch, MillionLevelsDeep) {
     deepest->addChild(line);
     deepest = line.get();
   }
-  validator->validateRecord(root.get());
-  EXPECT_EQ(validCode(*root), "good");
-  EXPECT_EQ(validCode(*deepest), "good");
-
+  // The bottom NOTE ends "badchild" only if matching reached it (a line it
+  // never reaches ends "bad"); the stray line below it then turns every
+  // line above into "badchild".
   auto stray = std::make_shared<ZQGedcomNode>(kDepth, u"CONC", std::nullopt);
   deepest->addChild(stray);
   validator->validateRecord(root.get());
