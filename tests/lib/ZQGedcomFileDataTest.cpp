@@ -78,6 +78,8 @@ TEST(ZQGedcomFileData, AnselLetters) {
   // Marks move behind their letters and compose where Unicode has the letter.
   EXPECT_TRUE(textHas(file, "\u00C1B\u0301\u0106D\u0301\u00C9"));
   EXPECT_TRUE(textHas(file, "\u00E4b\u0308c\u0308d\u0308\u00EB"));
+  // F6 is the underscore below its letter.
+  EXPECT_TRUE(textHas(file, "A\u0332B\u0332C\u0332"));
   EXPECT_TRUE(textHas(file, "A\u0327B\u0327\u00C7\u1E10"));
 }
 
