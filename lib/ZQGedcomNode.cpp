@@ -26,8 +26,13 @@ ZQTextView readToken(ZQTextView line, size_t& pos) {
 }  // namespace
 
 ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& maybeLine, ZQOptText& error) {
-  error = ZQText(ZQGedcomErrorLineSyntax);
-  if (!maybeLine || maybeLine->empty()) return nullptr;
+  // The slot says lineSyntax unless the line turns out blank or good; it is
+  // filled only on the way out, which spares good lines an allocation.
+  auto fail = [&error]() -> ZQGedcomNodeRef {
+    error = ZQText(ZQGedcomErrorLineSyntax);
+    return nullptr;
+  };
+  if (!maybeLine || maybeLine->empty()) return fail();
   const ZQTextView line = *maybeLine;
   size_t pos = 0;
   skipWhite(line, pos);
@@ -36,19 +41,19 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& ma
     return nullptr;
   }
   const std::optional<int32_t> level = ZQUnicode::scanInt(line, pos);
-  if (!level || pos == line.size()) return nullptr;
+  if (!level || pos == line.size()) return fail();
   skipWhite(line, pos);
-  if (pos == line.size()) return nullptr;
+  if (pos == line.size()) return fail();
 
   ZQTextView token = readToken(line, pos);
   ZQOptText key;
   if (isCrossReference(token)) {
     key = ZQText(token);
     skipWhite(line, pos);
-    if (pos == line.size()) return nullptr;
+    if (pos == line.size()) return fail();
     token = readToken(line, pos);
   }
-  if (token.size() < 2) return nullptr;
+  if (token.size() < 2) return fail();
 
   skipWhite(line, pos);
   ZQOptText value;

@@ -18,7 +18,6 @@ namespace {
 constexpr size_t kHusb = 0, kWife = 1, kChil = 2;  // the family's roles
 constexpr size_t kFamc = 0, kFams = 1;              // the person's links
 constexpr size_t kInitialReferenceRoom = 4;
-constexpr size_t kInitialLineRoom = 2;
 
 std::string show(ZQTextView text) { return toUtf8(text); }
 std::string show(const ZQOptText& text) { return logText(text); }

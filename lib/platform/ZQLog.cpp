@@ -22,13 +22,18 @@ struct LogState {
 
   LogState() {
     processText = fmt::format(" {}[{}] ", program_invocation_short_name, static_cast<long>(getpid()));
-    std::atexit([] { ZQLog::flush(); });
   }
 };
 
+// Never destroyed, so the flush at exit always finds it whole, whatever the
+// order in which other static objects go.
 LogState& state() {
-  static LogState instance;
-  return instance;
+  static LogState* instance = [] {
+    auto* created = new LogState;
+    std::atexit([] { ZQLog::flush(); });
+    return created;
+  }();
+  return *instance;
 }
 
 constexpr size_t kFlushThreshold = 1 << 16;
