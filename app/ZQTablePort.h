@@ -12,6 +12,13 @@ class ZQTablePort {
  public:
   virtual ~ZQTablePort() = default;
 
+  // The identifiers of the viewer's columns in their initial order.
+  static const std::vector<ZQText>& standardColumns() {
+    static const std::vector<ZQText> columns = {u"id",        u"name",       u"birthYear", u"birthPlace",
+                                                u"deathYear", u"deathPlace", u"father",    u"mother"};
+    return columns;
+  }
+
   // Asks for the number of rows and every cell again.
   virtual void reloadData() = 0;
   // The column identifiers in their current display order.

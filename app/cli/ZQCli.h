@@ -29,6 +29,8 @@ inline constexpr int kCliUsage = 2;
 // The commands.
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliTable(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);

@@ -26,6 +26,10 @@ const ZQCliCommand kCommands[] = {
     {"validate", "FILE [--rules RULEFILE]",
      "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
      cliValidate},
+    {"table", "FILE [--click COLUMN]... [--validate]",
+     "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
+    {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
+     "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
 };
 
 void printUsage(std::FILE* stream) {

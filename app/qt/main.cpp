@@ -1,13 +1,30 @@
-#include <QApplication>
-#include <QMainWindow>
+// The viewer's program entry, built twice: fernlow (the Intel deliverable)
+// and fernlow-powerpc, which differ only by the deliverable set here.
 
+#include <QApplication>
+#include <QTimer>
+
+#include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
 
 int main(int argc, char** argv) {
+#if defined(FERNLOW_DELIVERABLE_POWERPC)
+  ZQDeliverable::set(ZQDeliverableKind::PowerPC);
+#else
   ZQDeliverable::set(ZQDeliverableKind::Intel);
+#endif
   QApplication application(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Fernlow 0.2 beta");
+  QApplication::setOrganizationName(QStringLiteral("Fernlow"));
+  QApplication::setApplicationName(QStringLiteral("Fernlow"));
+  QApplication::setDesktopFileName(QStringLiteral("fernlow"));
+
+  ZQMainWindow window;
   window.show();
+  // `fernlow FILE` is an open request, made once the window is up.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) {
+    QString path = arguments.at(1);
+    QTimer::singleShot(0, &window, [&window, path] { window.openRequest(path); });
+  }
   return application.exec();
 }

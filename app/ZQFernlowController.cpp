@@ -1,0 +1,114 @@
+#include "ZQFernlowController.h"
+
+#include "ZQGedcomFile.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQGedcomSpecification.h"
+#include "ZQLabelPort.h"
+#include "ZQOpenPanelPort.h"
+#include "ZQOutlinePort.h"
+#include "ZQRecentDocumentsPort.h"
+#include "ZQResources.h"
+#include "ZQSegmentedControlPort.h"
+#include "ZQTablePort.h"
+#include "ZQWindowPort.h"
+#include "platform/ZQLog.h"
+
+ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {
+  personRowMap_.reserve(1024);
+}
+
+ZQFernlowController::~ZQFernlowController() = default;
+
+void ZQFernlowController::awakeFromNib() {
+  views_.window->setTitle(u"Fernlow 0.2 beta");
+  views_.personTable->setAllowsColumnReordering(true);
+  views_.personTable->setGridStyleMask(1);
+  views_.personTable->setGridColor(0.92, 0.92, 0.92, 1.0);
+  views_.backForwardButton->setImage(u"NSImageNameGoLeftTemplate", 0);
+  views_.backForwardButton->setImage(u"NSImageNameGoRightTemplate", 1);
+}
+
+ZQText openFile(ZQOpenPanelPort& panel, const ZQText& title) {
+  ZQLog::write("back from openening panel");
+  panel.setCanChooseDirectories(false);
+  panel.setCanChooseFiles(true);
+  panel.setCanCreateDirectories(false);
+  panel.setAllowsMultipleSelection(false);
+  panel.setAlphaValue(0.99);
+  panel.setTitle(title);
+  panel.setAllowedFileTypes({u"txt", u"ged", u"gedcom"});
+  if (panel.runModal() != ZQOpenPanelPort::kOKButton) return ZQText();
+  std::vector<ZQText> paths = panel.filenames();
+  if (paths.empty()) return ZQText();
+  return paths.front();
+}
+
+void ZQFernlowController::openDocument() {
+  ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
+  if (!path.empty()) {
+    loadDocument(path);
+    views_.pathLabel->setStringValue(path);
+    views_.recentDocuments->noteNewRecentDocument(path);
+  }
+  refreshAfterOpen();
+}
+
+bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
+  if (path) {
+    loadDocument(*path);
+    views_.pathLabel->setStringValue(*path);
+  }
+  refreshAfterOpen();
+  return true;
+}
+
+void ZQFernlowController::quit() { views_.window->terminate(); }
+
+void ZQFernlowController::releaseDocument() {
+  // The views may redraw while the next file loads (the Qt window keeps
+  // painting behind its progress dialog), so nothing they can ask for may
+  // point into the released document.
+  selectedRoot_.reset();
+  sortedPersonRecords_.reset();
+  personRowMap_.clear();
+  views_.personOutline->reloadData();
+  views_.personTable->reloadData();
+  gedcomRecords_ = nullptr;
+  gedcomFile_.reset();
+}
+
+void ZQFernlowController::loadDocument(const ZQText& path) {
+  releaseDocument();
+  gedcomFile_ = views_.window->loadFile(path);
+  gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
+}
+
+void ZQFernlowController::refreshAfterOpen() {
+  setupTableData(gedcomRecords_ ? &gedcomRecords_->indiRecords() : nullptr);
+  views_.personTable->reloadData();
+
+  std::vector<ZQText> columns = views_.personTable->tableColumns();
+  if (!columns.empty()) {
+    const ZQText& first = columns.front();
+    if (lastCol_ && *lastCol_ != first) views_.personTable->setIndicatorImage(std::nullopt, *lastCol_);
+    lastCol_ = first;
+    sortAscending_ = true;
+    views_.personTable->setHighlightedTableColumn(first);
+    views_.personTable->setIndicatorImage(ZQText(u"NSAscendingSortIndicator"), first);
+  }
+
+  selectedRoot_.reset();
+  views_.personOutline->reloadData();
+  clearPersonQueue();
+}
+
+void ZQFernlowController::validate() {
+  ZQOptText path = ZQResources::pathForResource(u"Gedcom5.5", u"spec");
+  auto specification = ZQGedcomSpecification::initFromFile(path);
+  if (specification && gedcomRecords_) {
+    for (ZQGedcomIndiRecord* person : gedcomRecords_->indiRecords()) specification->validateRecord(person->root().get());
+  }
+  views_.personTable->reloadData();
+  views_.personOutline->reloadData();
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The viewer's logic, without any toolkit: opening files, the person table's
+// rows and sort order, the record outline's rows, selection, search and the
+// back/forward history. It drives the window through the view ports and
+// answers the views' data-source questions, so a cell value or colour is
+// decided here and only here.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ZQFernlowViews.h"
+#include "ZQGedcomNode.h"
+#include "ZQNavigationQueue.h"
+#include "ZQTextColour.h"
+#include "platform/ZQText.h"
+
+class ZQGedcomFile;
+class ZQGedcomIndiRecord;
+class ZQGedcomRecordSet;
+
+class ZQFernlowController {
+ public:
+  // Every view of `views` must be present and outlive the controller.
+  explicit ZQFernlowController(const ZQFernlowViews& views);
+  ~ZQFernlowController();
+  ZQFernlowController(const ZQFernlowController&) = delete;
+  ZQFernlowController& operator=(const ZQFernlowController&) = delete;
+
+  // Window set-up, once the views are in place.
+  void awakeFromNib();
+
+  // Commands and platform requests.
+  void openDocument();
+  // Always true, also for a file that cannot be read.
+  bool applicationOpenFile(const ZQOptText& path);
+  void quit();
+  bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+  void validate();
+
+  // The person table's data source and delegate. Columns are identifiers.
+  int32_t numberOfRowsInTableView() const;
+  // Null for an empty cell.
+  const ZQText* tableViewObjectValueForTableColumn(const ZQText& column, int32_t row) const;
+  ZQTextColour tableViewWillDisplayCell(const ZQText& column, int32_t row) const;
+  void tableViewDidClickTableColumn(const ZQText& column);
+  bool tableViewShouldEditTableColumn(const ZQText&, int32_t) const { return false; }
+  void tableCellClicked();
+
+  // The person table's rows.
+  void setupTableData(const std::vector<ZQGedcomIndiRecord*>* persons);
+  void resetPersonRowMap();
+  void reversePersons();
+
+  // The record outline's data source and delegate; a null item is the
+  // outline root.
+  int32_t outlineViewNumberOfChildrenOfItem(const ZQNode* item) const;
+  bool outlineViewIsItemExpandable(const ZQNode* item) const;
+  const ZQNode* outlineViewChildOfItem(int32_t index, const ZQNode* item) const;
+  ZQOptText outlineViewObjectValueForTableColumn(const ZQNode* item) const;
+  ZQTextColour outlineViewWillDisplayCell(const ZQNode* item) const;
+  void changeMode();
+
+  // Selection, search and navigation.
+  void selectPerson(const ZQText& key, bool inTable, bool inQueue);
+  void controlTextDidEndEditing(const ZQSearchFieldPort* control);
+  void navigate();
+  void clearPersonQueue();
+  void addPersonQueue(const ZQText& key);
+
+  const ZQOptText& searchName() const { return searchName_; }
+  void setSearchName(const ZQOptText& name) { searchName_ = name; }
+
+  // Read access for the views, the command-line companion and tests.
+  const ZQGedcomRecordSet* gedcomRecords() const { return gedcomRecords_; }
+  const ZQGedcomNode* selectedRoot() const { return selectedRoot_.get(); }
+  int32_t outlineMode() const { return outlineMode_; }
+  const ZQOptText& lastCol() const { return lastCol_; }
+  bool sortAscending() const { return sortAscending_; }
+  const ZQNavigationQueue& personQueue() const { return personQueue_; }
+  // The row of a person key, or -1.
+  int32_t rowOfPerson(const ZQText& key) const;
+  // The record of a row, or null.
+  const ZQGedcomIndiRecord* personAtRow(int32_t row) const;
+
+  // The tag-to-label table of the outline, for the running deliverable.
+  static const std::unordered_map<ZQText, ZQText>& gedcomLabelMap();
+
+ private:
+  // Drops the open document and everything that refers into it, and lets
+  // the views forget its rows first.
+  void releaseDocument();
+  void loadDocument(const ZQText& path);
+  void refreshAfterOpen();
+  // A new outline root holding the person's record, shown with its top line
+  // expanded.
+  void showPersonInOutline(const ZQText& key);
+  void sortPersons(const ZQText& column);
+  ZQText labelOfNode(const ZQNode& node) const;
+
+  std::unique_ptr<ZQGedcomFile> gedcomFile_;
+  ZQGedcomRecordSet* gedcomRecords_ = nullptr;
+  ZQGedcomNodeRef selectedRoot_;
+  ZQOptText searchName_;
+  ZQFernlowViews views_;
+  int32_t outlineMode_ = 0;
+  std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
+  std::unordered_map<ZQText, int32_t> personRowMap_;
+  ZQNavigationQueue personQueue_;
+  ZQOptText lastCol_;
+  bool sortAscending_ = true;
+};
+
+// Runs the open panel; the chosen file's path, or "" when none was chosen.
+ZQText openFile(ZQOpenPanelPort& panel, const ZQText& title);
+
+// The order of two rows for a sort by the column: negative, zero or positive.
+int comparePersons(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, const ZQText& column);
+
+// A two-letter U.S. postal code as the state's or territory's full name; any
+// other place unchanged.
+ZQText stateConvert(const ZQText& place);
+
+// Black, or orange for a node marked "badchild" and red for one marked
+// "bad" by validation; black for no node.
+ZQTextColour validationColour(const ZQNode* node);
+
+// The value of the node's first NAME, PLAC or DATE child.
+ZQOptText nameString(const ZQNode& node);
+ZQOptText placeString(const ZQNode& node);
+ZQOptText dateString(const ZQNode& node);

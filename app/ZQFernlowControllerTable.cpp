@@ -1,0 +1,247 @@
+// The person table: rows, cell values and colours, header clicks.
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "ZQFernlowController.h"
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQIndiSorter.h"
+#include "ZQTablePort.h"
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQUnicode.h"
+
+namespace {
+
+// Column identifiers and attribute keys, made once: a cell lookup then
+// builds no text.
+const ZQOptText kId = ZQText(u"id");
+const ZQOptText kKey = ZQText(u"key");
+const ZQOptText kName = ZQText(u"name");
+const ZQOptText kBirthYear = ZQText(u"birthYear");
+const ZQOptText kBirthPlace = ZQText(u"birthPlace");
+const ZQOptText kDeathYear = ZQText(u"deathYear");
+const ZQOptText kDeathPlace = ZQText(u"deathPlace");
+const ZQOptText kFather = ZQText(u"father");
+const ZQOptText kFatherRoot = ZQText(u"fatherRoot");
+const ZQOptText kMother = ZQText(u"mother");
+const ZQOptText kMotherRoot = ZQText(u"motherRoot");
+const ZQText kGlunk = u"glunk";
+
+// The attribute key of a column that shows its own attribute, or null.
+const ZQOptText* attributeOfColumn(const ZQText& column) {
+  for (const ZQOptText* key : {&kName, &kBirthYear, &kBirthPlace, &kDeathYear, &kDeathPlace, &kFather, &kMother}) {
+    if (**key == column) return key;
+  }
+  return nullptr;
+}
+
+// The attribute key of a column sorted by value, then name, or null.
+const ZQOptText* valueAttributeOfColumn(const ZQText& column) {
+  for (const ZQOptText* key : {&kBirthYear, &kBirthPlace, &kDeathYear, &kDeathPlace}) {
+    if (**key == column) return key;
+  }
+  return nullptr;
+}
+
+ZQAttributeValue orNothing(const ZQOptText& text) {
+  if (!text) return ZQNothing{};
+  return *text;
+}
+
+ZQOptText displayName(const ZQGedcomIndiRecord& person) { return person.nameSurnameFirst(true, false, 64); }
+
+// The text stored under the key, or null for the nothing marker and
+// anything else.
+const ZQText* textAttribute(const ZQGedcomIndiRecord& person, const ZQOptText& key) {
+  const ZQAttributeValue* value = person.attributeForKey(key);
+  return value ? std::get_if<ZQText>(value) : nullptr;
+}
+
+const ZQNode* nodeAttribute(const ZQGedcomIndiRecord& person, const ZQOptText& key) {
+  const ZQAttributeValue* value = person.attributeForKey(key);
+  if (!value) return nullptr;
+  const ZQNodeRef* node = std::get_if<ZQNodeRef>(value);
+  return node ? node->get() : nullptr;
+}
+
+int32_t fileNumber(const ZQGedcomIndiRecord& person) {
+  const ZQAttributeValue* value = person.attributeForKey(kId);
+  const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
+  return number ? *number : 0;
+}
+
+// Present values before absent ones, present values by the default text
+// comparison; 0 for two absent values.
+int compareValues(const ZQText* a, const ZQText* b) {
+  if (!a && !b) return 0;
+  if (!a) return 1;
+  if (!b) return -1;
+  return ZQUnicode::compare(*a, *b);
+}
+
+}  // namespace
+
+ZQText stateConvert(const ZQText& place) {
+  static const std::unordered_map<ZQText, ZQText> kStates = {
+      {u"AK", u"Alaska"}, {u"AL", u"Alabama"}, {u"AR", u"Arkansas"}, {u"AS", u"American Samoa"},
+      {u"AZ", u"Arizona"}, {u"CA", u"California"}, {u"CO", u"Colorado"}, {u"CT", u"Connecticut"},
+      {u"DC", u"District Of Columbia"}, {u"DE", u"Delaware"}, {u"FL", u"Florida"},
+      {u"FM", u"Federated States Of Micronesia"}, {u"GA", u"Georgia"}, {u"GU", u"Guam"},
+      {u"HI", u"Hawaii"}, {u"IA", u"Iowa"}, {u"ID", u"Idaho"}, {u"IL", u"Illinois"},
+      {u"IN", u"Indiana"}, {u"KS", u"Kansas"}, {u"KY", u"Kentucky"}, {u"LA", u"Louisiana"},
+      {u"MA", u"Massachusetts"}, {u"MD", u"Maryland"}, {u"ME", u"Maine"}, {u"MH", u"Marshall Islands"},
+      {u"MI", u"Michigan"}, {u"MN", u"Minnesota"}, {u"MO", u"Missouri"}, {u"MP", u"Northern Mariana Islands"},
+      {u"MS", u"Mississippi"}, {u"MT", u"Montana"}, {u"NC", u"North Carolina"}, {u"ND", u"North Dakota"},
+      {u"NE", u"Nebraska"}, {u"NH", u"New Hampshire"}, {u"NJ", u"New Jersey"}, {u"NM", u"New Mexico"},
+      {u"NV", u"Nevada"}, {u"NY", u"New York"}, {u"OH", u"Ohio"}, {u"OK", u"Oklahoma"},
+      {u"OR", u"Oregon"}, {u"PA", u"Pennsylvania"}, {u"PR", u"Puerto Rico"}, {u"PW", u"Palau"},
+      {u"RI", u"Rhode Island"}, {u"SC", u"South Carolina"}, {u"SD", u"South Dakota"}, {u"TN", u"Tennessee"},
+      {u"TX", u"Texas"}, {u"UT", u"Utah"}, {u"VA", u"Virginia"}, {u"VI", u"Virgin Islands"},
+      {u"VT", u"Vermont"}, {u"WA", u"Washington"}, {u"WI", u"Wisconsin"}, {u"WV", u"West Virginia"},
+      {u"WY", u"Wyoming"},
+  };
+  auto found = kStates.find(place);
+  return found == kStates.end() ? place : found->second;
+}
+
+int comparePersons(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, const ZQText& column) {
+  if (column == kName) return compareIndisByName(a, b, nullptr);
+  if (const ZQOptText* key = valueAttributeOfColumn(column)) {
+    int order = compareValues(textAttribute(*a, *key), textAttribute(*b, *key));
+    if (order != 0) return order < 0 ? -1 : 1;
+    return compareIndisByName(a, b, nullptr);
+  }
+  if (column == kId) {
+    int32_t left = fileNumber(*a);
+    int32_t right = fileNumber(*b);
+    return left < right ? -1 : (left > right ? 1 : 0);
+  }
+  if (!ZQDeliverable::isPowerPC()) ZQLog::write("YIKES, WE SHOULDN'T BE HERE!");
+  return 0;
+}
+
+void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>* persons) {
+  sortedPersonRecords_.emplace();
+  if (!persons) return;
+  std::vector<ZQGedcomIndiRecord*>& rows = *sortedPersonRecords_;
+  rows = *persons;
+  const bool convertStates = ZQDeliverable::isPowerPC();
+  auto place = [convertStates](ZQOptText text) -> ZQAttributeValue {
+    if (text && convertStates) text = stateConvert(*text);
+    return orNothing(text);
+  };
+  int32_t n = 0;
+  for (ZQGedcomIndiRecord* person : rows) {
+    ++n;
+    person->setAttribute(n, kId);
+    person->setAttribute(orNothing(stripAts(person->key())), kKey);
+    person->setAttribute(orNothing(displayName(*person)), kName);
+    person->setAttribute(orNothing(person->birthYear()), kBirthYear);
+    person->setAttribute(place(person->birthPlace()), kBirthPlace);
+    person->setAttribute(orNothing(person->deathYear()), kDeathYear);
+    person->setAttribute(place(person->deathPlace()), kDeathPlace);
+    const ZQGedcomIndiRecord* father = gedcomRecords_ ? gedcomRecords_->fatherOfIndi(person) : nullptr;
+    person->setAttribute(father ? ZQAttributeValue(ZQNodeRef(father->root())) : ZQNothing{}, kFatherRoot);
+    person->setAttribute(father ? orNothing(displayName(*father)) : ZQNothing{}, kFather);
+    const ZQGedcomIndiRecord* mother = gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr;
+    person->setAttribute(mother ? ZQAttributeValue(ZQNodeRef(mother->root())) : ZQNothing{}, kMotherRoot);
+    person->setAttribute(mother ? orNothing(displayName(*mother)) : ZQNothing{}, kMother);
+  }
+  // The record set lists persons in file order, which is the ascending
+  // order of "id"; sorting them by it again would change nothing.
+  if (!rows.empty()) resetPersonRowMap();
+}
+
+void ZQFernlowController::resetPersonRowMap() {
+  personRowMap_.clear();
+  if (!sortedPersonRecords_) return;
+  int32_t row = 0;
+  for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
+    const ZQGedcomNodeRef& root = person->root();
+    if (root && root->key()) personRowMap_[*root->key()] = row;
+    ++row;
+  }
+}
+
+void ZQFernlowController::reversePersons() {
+  if (sortedPersonRecords_) std::reverse(sortedPersonRecords_->begin(), sortedPersonRecords_->end());
+}
+
+int32_t ZQFernlowController::numberOfRowsInTableView() const {
+  return sortedPersonRecords_ ? static_cast<int32_t>(sortedPersonRecords_->size()) : 0;
+}
+
+const ZQGedcomIndiRecord* ZQFernlowController::personAtRow(int32_t row) const {
+  if (row < 0 || row >= numberOfRowsInTableView()) return nullptr;
+  return (*sortedPersonRecords_)[static_cast<size_t>(row)];
+}
+
+int32_t ZQFernlowController::rowOfPerson(const ZQText& key) const {
+  auto found = personRowMap_.find(key);
+  return found == personRowMap_.end() ? -1 : found->second;
+}
+
+const ZQText* ZQFernlowController::tableViewObjectValueForTableColumn(const ZQText& column, int32_t row) const {
+  if (!gedcomRecords_) return nullptr;
+  const ZQGedcomIndiRecord* person = personAtRow(row);
+  if (!person) return nullptr;
+  if (column == kId) return textAttribute(*person, kKey);
+  if (const ZQOptText* key = attributeOfColumn(column)) return textAttribute(*person, *key);
+  return &kGlunk;
+}
+
+ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column, int32_t row) const {
+  if (column == kBirthYear || column == kDeathYear) return ZQTextColour::Black;
+  const ZQGedcomIndiRecord* person = personAtRow(row);
+  if (!person) return ZQTextColour::Black;
+  if (column == kName) return validationColour(person->root().get());
+  if (column == kFather) return validationColour(nodeAttribute(*person, kFatherRoot));
+  if (column == kMother) return validationColour(nodeAttribute(*person, kMotherRoot));
+  return ZQTextColour::Black;
+}
+
+void ZQFernlowController::sortPersons(const ZQText& column) {
+  if (!sortedPersonRecords_) return;
+  std::vector<ZQGedcomIndiRecord*>& rows = *sortedPersonRecords_;
+  // Name orders are expensive to compare; the sorter computes each person's
+  // name key once. A stable sort by value after a stable sort by name gives
+  // exactly the order of comparePersons: value, then name, then the order
+  // the rows stood in.
+  const ZQOptText* valueKey = valueAttributeOfColumn(column);
+  if (column == kName || valueKey) {
+    ZQIndiSorter::sortByName(rows);
+    if (!valueKey) return;
+    std::stable_sort(rows.begin(), rows.end(), [valueKey](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
+      return compareValues(textAttribute(*a, *valueKey), textAttribute(*b, *valueKey)) < 0;
+    });
+    return;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&column](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
+    return comparePersons(a, b, column) < 0;
+  });
+}
+
+void ZQFernlowController::tableViewDidClickTableColumn(const ZQText& column) {
+  if (column == kFather || column == kMother) return;
+  ZQTablePort& table = *views_.personTable;
+  ZQOptText selectedKey;
+  if (const ZQGedcomIndiRecord* selected = personAtRow(table.selectedRow())) selectedKey = selected->key();
+
+  if (lastCol_ && *lastCol_ == column) {
+    sortAscending_ = !sortAscending_;
+    reversePersons();
+  } else {
+    sortAscending_ = true;
+    if (lastCol_) table.setIndicatorImage(std::nullopt, *lastCol_);
+    lastCol_ = column;
+    table.setHighlightedTableColumn(column);
+    sortPersons(column);
+  }
+  resetPersonRowMap();
+  if (selectedKey) selectPerson(*selectedKey, true, false);
+  table.setIndicatorImage(ZQText(sortAscending_ ? u"NSAscendingSortIndicator" : u"NSDescendingSortIndicator"), column);
+  table.reloadData();
+}

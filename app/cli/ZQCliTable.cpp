@@ -1,0 +1,81 @@
+// fernlow-cli table FILE [--click COLUMN]... [--validate]: the person table
+// as the viewer shows it, after header clicks.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ZQCli.h"
+#include "ZQHeadlessViewer.h"
+
+namespace {
+
+// A cell's text on one line of tab-separated output: a TAB inside a value
+// would start a new field, so it is written as \x09 like other controls.
+std::string cellText(const ZQText* value) {
+  if (!value) return std::string();
+  std::string text = cliShow(toUtf8(*value));
+  std::string escaped;
+  for (char c : text) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
+  return escaped;
+}
+
+}  // namespace
+
+int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
+  std::vector<std::string> positional;
+  std::vector<ZQText> clicks;
+  bool validate = false;
+  const std::vector<ZQText>& columns = ZQTablePort::standardColumns();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--validate") {
+      validate = true;
+    } else if (arg == "--click") {
+      if (i + 1 == args.size()) return cliUsageError(command, "--click needs a column");
+      ZQText column = fromUtf8(args[++i]);
+      if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+        return cliUsageError(command, fmt::format("no column {}: use id, name, birthYear, birthPlace, deathYear, "
+                                                  "deathPlace, father or mother",
+                                                  cliShow(args[i])));
+      }
+      clicks.push_back(column);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return cliUsageError(command, fmt::format("unknown option {}", cliShow(arg)));
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) return cliUsageError(command, positional.empty() ? "missing arguments" : "unexpected argument");
+  const std::string& path = positional[0];
+
+  ZQHeadlessViewer viewer;
+  ZQFernlowController& controller = viewer.controller;
+  controller.applicationOpenFile(fromUtf8(path));
+  if (!controller.gedcomRecords()) {
+    cliFail(fmt::format("cannot read {}", cliShow(path)));
+    return kCliFailed;
+  }
+  if (validate) controller.validate();
+  for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
+
+  std::string out;
+  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) out += '\t';
+      out += cellText(controller.tableViewObjectValueForTableColumn(columns[i], row));
+    }
+    if (validate) {
+      for (const char16_t* column : {u"name", u"father", u"mother"}) {
+        out += '\t';
+        out += textColourName(controller.tableViewWillDisplayCell(column, row));
+      }
+    }
+    out += '\n';
+  }
+  cliPrintText(stdout, fromUtf8(out));
+  std::fflush(stdout);
+  return kCliOk;
+}

@@ -1,0 +1,230 @@
+#include "ZQMainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileOpenEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ZQFernlowController.h"
+#include "ZQGridDelegate.h"
+#include "ZQPersonTableModel.h"
+#include "ZQQtCheckBoxPort.h"
+#include "ZQQtLabelPort.h"
+#include "ZQQtOpenPanelPort.h"
+#include "ZQQtOutlinePort.h"
+#include "ZQQtRecentDocumentsPort.h"
+#include "ZQQtSearchFieldPort.h"
+#include "ZQQtSegmentedControlPort.h"
+#include "ZQQtTablePort.h"
+#include "ZQQtText.h"
+#include "ZQQtWindowPort.h"
+#include "ZQRecordOutlineModel.h"
+
+namespace {
+
+// The first local file among dropped URLs, or empty.
+QString droppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return QString();
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return QString();
+}
+
+}  // namespace
+
+ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
+  buildWidgets();
+  buildMenus();
+
+  tablePort_ = std::make_unique<ZQQtTablePort>(table_, tableModel_, gridDelegate_);
+  outlinePort_ = std::make_unique<ZQQtOutlinePort>(outline_, outlineModel_);
+  searchPort_ = std::make_unique<ZQQtSearchFieldPort>(searchField_);
+  checkBoxPort_ = std::make_unique<ZQQtCheckBoxPort>(checkBox_);
+  labelPort_ = std::make_unique<ZQQtLabelPort>(pathLabel_);
+  segmentsPort_ = std::make_unique<ZQQtSegmentedControlPort>(backButton_, forwardButton_);
+  windowPort_ = std::make_unique<ZQQtWindowPort>(this, [this] { table_->setFocus(Qt::OtherFocusReason); });
+  openPanelPort_ = std::make_unique<ZQQtOpenPanelPort>(this);
+  recentPort_ = std::make_unique<ZQQtRecentDocumentsPort>(recentMenu_, [this](const QString& path) { openRequest(path); });
+
+  ZQFernlowViews views;
+  views.personTable = tablePort_.get();
+  views.personOutline = outlinePort_.get();
+  views.searchField = searchPort_.get();
+  views.checkBox = checkBoxPort_.get();
+  views.pathLabel = labelPort_.get();
+  views.backForwardButton = segmentsPort_.get();
+  views.window = windowPort_.get();
+  views.openPanel = openPanelPort_.get();
+  views.recentDocuments = recentPort_.get();
+  controller_ = std::make_unique<ZQFernlowController>(views);
+  tableModel_->setController(controller_.get());
+  outlineModel_->setController(controller_.get());
+
+  connectActions();
+  controller_->awakeFromNib();
+  QApplication::setQuitOnLastWindowClosed(controller_->applicationShouldTerminateAfterLastWindowClosed());
+  qApp->installEventFilter(this);
+}
+
+ZQMainWindow::~ZQMainWindow() {
+  qApp->removeEventFilter(this);
+  // The views must stop asking before the controller and its document go.
+  table_->setModel(nullptr);
+  outline_->setModel(nullptr);
+}
+
+void ZQMainWindow::buildWidgets() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+
+  auto* bar = new QHBoxLayout;
+  backButton_ = new QToolButton(central);
+  backButton_->setToolTip(tr("Back"));
+  backButton_->setEnabled(false);
+  forwardButton_ = new QToolButton(central);
+  forwardButton_->setToolTip(tr("Forward"));
+  forwardButton_->setEnabled(false);
+  searchField_ = new QLineEdit(central);
+  searchField_->setPlaceholderText(tr("Search names"));
+  searchField_->setClearButtonEnabled(true);
+  searchField_->setMaximumWidth(320);
+  checkBox_ = new QCheckBox(tr("Raw GEDCOM"), central);
+  checkBox_->setChecked(true);
+  bar->addWidget(backButton_);
+  bar->addWidget(forwardButton_);
+  bar->addSpacing(12);
+  bar->addWidget(searchField_);
+  bar->addStretch(1);
+  bar->addWidget(checkBox_);
+  layout->addLayout(bar);
+
+  tableModel_ = new ZQPersonTableModel(this);
+  table_ = new QTableView(central);
+  table_->setModel(tableModel_);
+  gridDelegate_ = new ZQGridDelegate(table_);
+  table_->setItemDelegate(gridDelegate_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSortingEnabled(false);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->setWordWrap(false);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  const int widths[] = {56, 190, 56, 150, 56, 150, 170, 170};
+  for (int column = 0; column < static_cast<int>(std::size(widths)); ++column) table_->setColumnWidth(column, widths[column]);
+
+  outlineModel_ = new ZQRecordOutlineModel(this);
+  outline_ = new QTreeView(central);
+  outline_->setModel(outlineModel_);
+  outline_->setHeaderHidden(true);
+  outline_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  outline_->setUniformRowHeights(true);
+
+  splitter_ = new QSplitter(Qt::Horizontal, central);
+  splitter_->addWidget(table_);
+  splitter_->addWidget(outline_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
+  splitter_->setSizes({1000, 400});
+  layout->addWidget(splitter_, 1);
+
+  pathLabel_ = new QLabel(central);
+  pathLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(pathLabel_);
+
+  setCentralWidget(central);
+  setAcceptDrops(true);
+  resize(1240, 720);
+}
+
+void ZQMainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* open = file->addAction(tr("&Open…"));
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(open, &QAction::triggered, this, [this] {
+    if (!windowPort_->isLoading()) controller_->openDocument();
+  });
+  recentMenu_ = file->addMenu(tr("Open &Recent"));
+  file->addSeparator();
+  QAction* quit = file->addAction(tr("&Quit"));
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quit, &QAction::triggered, this, [this] { controller_->quit(); });
+
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  connect(tools->addAction(tr("&Validate")), &QAction::triggered, this, [this] { controller_->validate(); });
+}
+
+void ZQMainWindow::connectActions() {
+  connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    tablePort_->noteClick(index);
+    controller_->tableCellClicked();
+  });
+  connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+    const std::vector<ZQText>& identifiers = ZQPersonTableModel::columnIdentifiers();
+    if (logical >= 0 && logical < static_cast<int>(identifiers.size())) {
+      controller_->tableViewDidClickTableColumn(identifiers[static_cast<size_t>(logical)]);
+    }
+    tablePort_->restoreIndicator();
+  });
+  connect(searchField_, &QLineEdit::editingFinished, this,
+          [this] { controller_->controlTextDidEndEditing(searchPort_.get()); });
+  connect(checkBox_, &QCheckBox::clicked, this, [this] { controller_->changeMode(); });
+  connect(backButton_, &QToolButton::clicked, this, [this] {
+    segmentsPort_->noteClick(0);
+    controller_->navigate();
+  });
+  connect(forwardButton_, &QToolButton::clicked, this, [this] {
+    segmentsPort_->noteClick(1);
+    controller_->navigate();
+  });
+  // In labelled mode a row's text depends on whether it is expanded.
+  connect(outline_, &QTreeView::expanded, outlineModel_, &ZQRecordOutlineModel::itemChanged);
+  connect(outline_, &QTreeView::collapsed, outlineModel_, &ZQRecordOutlineModel::itemChanged);
+}
+
+void ZQMainWindow::openRequest(const QString& path) {
+  if (windowPort_->isLoading()) return;
+  controller_->applicationOpenFile(fromQString(path));
+}
+
+void ZQMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ZQMainWindow::dropEvent(QDropEvent* event) {
+  QString path = droppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  openRequest(path);
+}
+
+bool ZQMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A desktop that hands over a file while the program runs.
+  if (event->type() == QEvent::FileOpen) {
+    auto* open = static_cast<QFileOpenEvent*>(event);
+    if (!open->file().isEmpty()) {
+      openRequest(open->file());
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

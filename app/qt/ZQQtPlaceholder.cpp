@@ -1,1 +1,0 @@
-// The Qt view layer grows here.

@@ -1,0 +1,89 @@
+#include "ZQQtTablePort.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "ZQGridDelegate.h"
+#include "ZQPersonTableModel.h"
+
+ZQQtTablePort::ZQQtTablePort(QTableView* view, ZQPersonTableModel* model, ZQGridDelegate* delegate)
+    : view_(view), model_(model), delegate_(delegate) {}
+
+void ZQQtTablePort::reloadData() {
+  // A reset forgets the selection; a table keeps the selected row number
+  // across a reload, so it is put back when it still exists.
+  int32_t selected = selectedRow();
+  model_->reload();
+  if (selected >= 0 && selected < model_->rowCount() && selectedRow() != selected) selectRow(selected);
+}
+
+std::vector<ZQText> ZQQtTablePort::tableColumns() const {
+  std::vector<ZQText> columns;
+  const QHeaderView* header = view_->horizontalHeader();
+  const std::vector<ZQText>& identifiers = ZQPersonTableModel::columnIdentifiers();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    int logical = header->logicalIndex(visual);
+    if (logical >= 0 && logical < static_cast<int>(identifiers.size())) columns.push_back(identifiers[static_cast<size_t>(logical)]);
+  }
+  return columns;
+}
+
+int32_t ZQQtTablePort::selectedRow() const {
+  const QItemSelectionModel* selection = view_->selectionModel();
+  if (!selection) return -1;
+  QModelIndexList rows = selection->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ZQQtTablePort::scrollRowToVisible(int32_t row) {
+  // Keep the horizontal position: scroll to the row in the leftmost column
+  // now in view.
+  int column = view_->columnAt(0);
+  QModelIndex index = model_->index(row, column < 0 ? 0 : column);
+  if (index.isValid()) view_->scrollTo(index);
+}
+
+void ZQQtTablePort::selectRow(int32_t row) {
+  QModelIndex index = model_->index(row, 0);
+  if (!index.isValid() || !view_->selectionModel()) return;
+  view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ZQQtTablePort::setAllowsColumnReordering(bool allows) { view_->horizontalHeader()->setSectionsMovable(allows); }
+
+void ZQQtTablePort::setGridStyleMask(int32_t mask) {
+  view_->setShowGrid(false);
+  delegate_->setVerticalLines((mask & 1) != 0);
+  view_->viewport()->update();
+}
+
+void ZQQtTablePort::setGridColor(double red, double green, double blue, double alpha) {
+  delegate_->setGridColor(QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
+                                           static_cast<float>(alpha)));
+  view_->viewport()->update();
+}
+
+void ZQQtTablePort::setHighlightedTableColumn(const ZQText& column) {
+  model_->setHighlightedColumn(ZQPersonTableModel::columnOfIdentifier(column));
+}
+
+void ZQQtTablePort::setIndicatorImage(const ZQOptText& imageName, const ZQText& column) {
+  int section = ZQPersonTableModel::columnOfIdentifier(column);
+  if (section < 0) return;
+  if (imageName) {
+    indicatorSection_ = section;
+    indicatorOrder_ = *imageName == u"NSDescendingSortIndicator" ? Qt::DescendingOrder : Qt::AscendingOrder;
+  } else if (indicatorSection_ == section) {
+    indicatorSection_ = -1;
+  }
+  restoreIndicator();
+}
+
+void ZQQtTablePort::noteClick(const QModelIndex& index) {
+  clickedRow_ = index.isValid() ? index.row() : -1;
+  clickedColumn_ = index.isValid() ? view_->horizontalHeader()->visualIndex(index.column()) : -1;
+}
+
+void ZQQtTablePort::restoreIndicator() {
+  view_->horizontalHeader()->setSortIndicator(indicatorSection_, indicatorOrder_);
+}

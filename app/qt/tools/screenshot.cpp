@@ -1,0 +1,53 @@
+// Takes a picture of the viewer's real window: opens a file as the desktop
+// would, shows one person as a click on the table does, and saves the
+// window as a PNG. scripts/screenshot.sh runs it under Xvfb.
+//
+//   fernlow-screenshot FILE OUTPUT.png [KEY]
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
+#include <QTimer>
+#include <cstdio>
+
+#include "ZQFernlowController.h"
+#include "ZQMainWindow.h"
+#include "ZQQtText.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() < 3) {
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY]\n", stderr);
+    return 2;
+  }
+  const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
+
+  ZQMainWindow window;
+  window.resize(1560, 600);
+  window.show();
+  int status = 1;
+  QTimer::singleShot(100, &window, [&] {
+    window.openRequest(arguments.at(1));
+    ZQFernlowController& controller = window.controller();
+    int32_t row = controller.rowOfPerson(fromQString(key));
+    if (row < 0) {
+      std::fprintf(stderr, "fernlow-screenshot: no person %s\n", qPrintable(key));
+      QApplication::exit(1);
+      return;
+    }
+    controller.validate();
+    QTableView* table = window.personTable();
+    QModelIndex cell = table->model()->index(row, 1);
+    table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit table->clicked(cell);
+    window.checkBox()->click();
+    QTimer::singleShot(300, &window, [&] {
+      status = window.grab().save(arguments.at(2)) ? 0 : 1;
+      QApplication::exit(status);
+    });
+  });
+  application.exec();
+  return status;
+}

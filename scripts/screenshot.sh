@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Takes a picture of the real viewer window under Xvfb, with a file open
+# (the bundled sample by default), validated, and one person shown in
+# labelled mode.
+#
+#   scripts/screenshot.sh [FILE] [OUTPUT.png] [KEY]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+file=${1:-samples/fernlow-sample.ged}
+output=${2:-docs/screenshot.png}
+key=${3:-@I8@}
+[ -f build/build.ninja ] || cmake --preset default >/dev/null
+cmake --build --preset default --target fernlow-screenshot
+xvfb-run -a -s "-screen 0 1600x900x24" build/app/qt/fernlow-screenshot "$file" "$output" "$key"
+echo "Wrote $output"
