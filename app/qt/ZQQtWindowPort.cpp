@@ -27,7 +27,7 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
   std::unique_ptr<ZQGedcomFile> file;
   QEventLoop loop;
   std::thread worker([&file, &loop, &path] {
-    file = std::make_unique<ZQGedcomFile>(path);
+    file = std::make_unique<ZQGedcomFile>(toUtf8(path));
     QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
   });
   loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // ctest asks for the list of tests without its test environment; the
+  // tests never need a real display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Keep the tests' settings (the recent-documents list) out of the user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
