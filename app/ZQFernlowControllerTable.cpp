@@ -214,9 +214,13 @@ void ZQFernlowController::sortPersons(const ZQText& column) {
   if (column == kName || valueKey) {
     ZQIndiSorter::sortByName(rows);
     if (!valueKey) return;
-    std::stable_sort(rows.begin(), rows.end(), [valueKey](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
-      return compareValues(textAttribute(*a, *valueKey), textAttribute(*b, *valueKey)) < 0;
-    });
+    // Each row's value is looked up once, not at every comparison.
+    std::vector<std::pair<const ZQText*, ZQGedcomIndiRecord*>> keyed;
+    keyed.reserve(rows.size());
+    for (ZQGedcomIndiRecord* person : rows) keyed.emplace_back(textAttribute(*person, *valueKey), person);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return compareValues(a.first, b.first) < 0; });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&column](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
