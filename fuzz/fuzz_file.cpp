@@ -3,10 +3,8 @@
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomFile.h"
 #include "ZQGedcomRecordSet.h"
-#include "platform/ZQLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ZQLogCapture quiet;
   ZQGedcomErrors errors;
   const ZQOptText text =
       ZQGedcomFile::decodeData(std::string_view(reinterpret_cast<const char*>(data), size), &errors);

@@ -4,10 +4,8 @@
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
-#include "platform/ZQLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ZQLogCapture quiet;  // keeps the log in memory instead of on the terminal
   const ZQText text = fuzzText(data, size);
   ZQGedcomErrors errors;
   ZQGedcomRecordSet set(ZQTextView(text), &errors);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <regex>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 
 TEST(ZQLog, CaptureCollectsLinesInOrder) {
@@ -31,4 +34,29 @@ TEST(ZQLog, ControlCharactersAreEscaped) {
   EXPECT_EQ(ZQLog::escapeControls("a\x1b[2Jb\tc"), "a\\x1b[2Jb\tc");
   EXPECT_EQ(ZQLog::escapeControls("\xc2\x9b" "x \xc3\xa9"), "\\x9bx \xc3\xa9");
   EXPECT_EQ(ZQLog::escapeControls("plain"), "plain");
+}
+
+// Lines still in the buffer when the program ends are written by the flush
+// at exit, after every other static object may be gone.
+TEST(ZQLog, BufferedLinesSurviveExit) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    ZQLog::setOutput(stderr, ZQLog::Style::Bare);
+    ZQLog::write("last words");
+    std::exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(text, "last words\n");
 }
