@@ -1,11 +1,13 @@
 #include "ZQGedcomNode.h"
 
 #include "ZQGedcomErrors.h"
+#include "ZQNodeArena.h"
 #include "platform/ZQUnicode.h"
 
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line)
-    : ZQNode(std::move(tag), std::move(value)), lineNumber_(line), key_(std::move(key)) {
+    : ZQNode(std::move(tag), std::move(value)), lineNumber_(line) {
   if (level >= 0) level_ = level;
+  setKey(std::move(key));
 }
 
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line)
@@ -25,7 +27,12 @@ ZQTextView readToken(ZQTextView line, size_t& pos) {
 
 }  // namespace
 
-ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& maybeLine, ZQOptText& error) {
+ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& line, ZQOptText& error) {
+  return initFromString(line, error, nullptr);
+}
+
+ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& maybeLine, ZQOptText& error,
+                                             ZQNodeArena* arena) {
   // The slot says lineSyntax unless the line turns out blank or good; it is
   // filled only on the way out, which spares good lines an allocation.
   auto fail = [&error]() -> ZQGedcomNodeRef {
@@ -63,7 +70,9 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& ma
     value = ZQText(line.substr(pos, end - pos));
   }
   error.reset();
-  auto node = std::make_shared<ZQGedcomNode>(0, std::move(key), ZQText(token), std::move(value));
+  auto node = arena ? std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), 0,
+                                                         std::move(key), ZQText(token), std::move(value))
+                    : std::make_shared<ZQGedcomNode>(0, std::move(key), ZQText(token), std::move(value));
   node->level_ = *level;  // kept as read, negative included, for the grouping to report
   return node;
 }
@@ -71,8 +80,8 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& ma
 ZQText ZQGedcomNode::description() const {
   ZQText text = fromUtf8(std::to_string(level_));
   text += u' ';
-  if (key_) {
-    text += *key_;
+  if (key()) {
+    text += *key();
     text += u' ';
   }
   text += name();
@@ -84,7 +93,7 @@ ZQText ZQGedcomNode::description() const {
 }
 
 ZQNodeRef ZQGedcomNode::shallowCopy() const {
-  return std::make_shared<ZQGedcomNode>(level_, key_, name(), value());
+  return std::make_shared<ZQGedcomNode>(level_, key(), name(), value());
 }
 
 bool isCrossReference(ZQTextView text) { return text.size() >= 3 && text.front() == u'@' && text.back() == u'@'; }

@@ -7,6 +7,8 @@
 
 #include "ZQNode.h"
 
+class ZQNodeArena;
+
 class ZQGedcomNode;
 using ZQGedcomNodeRef = std::shared_ptr<ZQGedcomNode>;
 
@@ -19,13 +21,16 @@ class ZQGedcomNode : public ZQNode {
   // Parses one line (already cut at its line end). Gives no node for a bad
   // line (error = ZQGedcomErrorLineSyntax) and for a blank one (error empty).
   static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error);
+  // The same, the node made in the arena (none: on the heap).
+  static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error,
+                                        ZQNodeArena* arena);
 
   int32_t level() const { return level_; }
   void setLevel(int32_t level) { level_ = level; }
   int32_t lineNumber() const { return lineNumber_; }
   void setLineNumber(int32_t line) { lineNumber_ = line; }
-  const ZQOptText& key() const { return key_; }
-  void setKey(ZQOptText key) { key_ = std::move(key); }
+  const ZQOptText& key() const { return key_ ? *key_ : kNoKey; }
+  void setKey(ZQOptText key) { key_ = key ? std::make_unique<ZQOptText>(std::move(key)) : nullptr; }
   const ZQText& tag() const { return name(); }
 
   // The GEDCOM line form: "level [key ]tag[ value]".
@@ -38,9 +43,12 @@ class ZQGedcomNode : public ZQNode {
   ZQNodeRef shallowCopy() const override;
 
  private:
+  static inline const ZQOptText kNoKey;
+
   int32_t level_ = 0;
   int32_t lineNumber_ = 0;
-  ZQOptText key_;
+  // Only level-0 lines have keys; the others spare the room of a text.
+  std::unique_ptr<ZQOptText> key_;
 };
 
 // True for text of at least 3 characters that starts and ends with "@".

@@ -4,6 +4,7 @@
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomSourRecord.h"
+#include "ZQNodeArena.h"
 #include "platform/ZQLog.h"
 
 namespace {
@@ -16,7 +17,10 @@ constexpr size_t kInitialRecordRoom = 10;
 template <typename Visit>
 void walkPreOrder(ZQGedcomNode* top, Visit visit) {
   if (!top) return;
-  std::vector<ZQGedcomNode*> pending{top};
+  // The checks walk every record; one stack serves all their walks.
+  thread_local std::vector<ZQGedcomNode*> pending;
+  pending.clear();
+  pending.push_back(top);
   while (!pending.empty()) {
     ZQGedcomNode* node = pending.back();
     pending.pop_back();
@@ -24,6 +28,9 @@ void walkPreOrder(ZQGedcomNode* top, Visit visit) {
     if (const ZQNodeList* children = node->children())
       for (auto child = children->rbegin(); child != children->rend(); ++child) pending.push_back(gedcomNode(*child));
   }
+  // A walk over one huge record does not keep its stack for the thread's life.
+  constexpr size_t kKeptRoom = 4096;
+  if (pending.capacity() > kKeptRoom) pending = {};
 }
 
 }  // namespace
@@ -95,6 +102,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   if (!lines || lines->empty()) return std::nullopt;
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
+  // The lines' nodes share one arena, which lives as long as any of them.
+  const ZQNodeArena::Owner arena(ZQNodeArena::create());
 
   ZQGedcomNodeRef root;              // the record being read
   ZQGedcomNode* previous = nullptr;  // the last line kept
@@ -124,7 +133,7 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
     ++lineNumber;
     if (text.empty()) continue;
     ZQOptText error;
-    ZQGedcomNodeRef node = ZQGedcomNode::initFromString(text, error);
+    ZQGedcomNodeRef node = ZQGedcomNode::initFromString(text, error, arena.get());
     if (!node) {
       if (!error) continue;  // a blank line
       ZQLog::write("error: line syntax");

@@ -8,6 +8,12 @@
 #include "ZQCliDocument.h"
 #include "platform/ZQLog.h"
 
+namespace {
+
+ZQCliDocument* keptUntilExit = nullptr;
+
+}  // namespace
+
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
@@ -26,7 +32,12 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
              set ? set->count() : 0, set ? set->numIndis() : 0, set ? set->numFams() : 0,
              set ? set->numSours() : 0, set ? set->numNodes() : 0, document->errors().count());
   std::fflush(stdout);
-  if (!document->readable()) {
+  const bool readable = document->readable();
+  // The process ends right after this: freeing the million nodes of a large
+  // file one by one would add a fifth to the run, so the system reclaims
+  // them. The pointer stays reachable, which keeps leak checkers quiet.
+  keptUntilExit = document.release();
+  if (!readable) {
     cliFail(fmt::format("cannot read {}", cliShow(path)));
     return kCliFailed;
   }

@@ -84,22 +84,21 @@ int ZQUnicode::compare(ZQTextView a, ZQTextView b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-bool ZQUnicode::isWhite(char16_t c) {
-  if (c < 0x80) return c == u' ' || c == u'\t';
-  return u_charType(c) == U_SPACE_SEPARATOR;
-}
+bool ZQUnicode::isSpaceSeparator(char16_t c) { return u_charType(c) == U_SPACE_SEPARATOR; }
 
 bool ZQUnicode::isWhiteOrNewline(char16_t c) {
   if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D);
   return c == 0x85 || c == 0x2028 || c == 0x2029 || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
-bool ZQUnicode::isLineEnd(char16_t c) {
-  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
 
 std::vector<ZQTextView> ZQUnicode::splitLines(ZQTextView text) {
+  // Counted first: a large text has millions of lines, and growing the list
+  // step by step would copy it again and again and leave it half empty.
+  size_t count = 1;
+  for (char16_t c : text) count += isLineEnd(c);
   std::vector<ZQTextView> pieces;
+  pieces.reserve(count);
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!isLineEnd(text[i])) continue;

@@ -22,12 +22,16 @@ class ZQUnicode {
   static int compare(ZQTextView a, ZQTextView b);
 
   // The white space of a GEDCOM line: TAB and every space separator (Zs).
-  static bool isWhite(char16_t c);
+  static bool isWhite(char16_t c) { return c < 0x80 ? c == u' ' || c == u'\t' : isSpaceSeparator(c); }
   // White space and newlines: the space separators, U+0009 to U+000D, U+0085,
   // U+2028 and U+2029.
   static bool isWhiteOrNewline(char16_t c);
   // The characters that end a line of text: LF, VT, FF, CR, NEL, LS, PS.
-  static bool isLineEnd(char16_t c);
+  static bool isLineEnd(char16_t c) {
+    // Text between CR and NEL, nearly every character of a file, is decided by one test.
+    if (static_cast<char16_t>(c - 0x0E) < 0x85 - 0x0E) return false;
+    return static_cast<char16_t>(c - 0x0A) <= 3 || c == 0x85 || (c | 1) == 0x2029;
+  }
 
   // Cuts the text at every line-end character; every such character ends a
   // piece, so CR LF leaves an empty piece and a final line end a last empty
@@ -38,4 +42,7 @@ class ZQUnicode {
   // decimal digits, clamped to the 32-bit range. On success `pos` moves past
   // it; without digits nothing is read and `pos` stays.
   static std::optional<int32_t> scanInt(ZQTextView text, size_t& pos);
+
+ private:
+  static bool isSpaceSeparator(char16_t c);
 };

@@ -1,0 +1,34 @@
+#include "ZQNodeArena.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Small texts take small blocks; large files end up with blocks of 1 MiB.
+constexpr size_t kFirstBlockSize = 4096;
+constexpr size_t kLargestBlockSize = 1 << 20;
+
+}  // namespace
+
+ZQNodeArena* ZQNodeArena::create() { return new ZQNodeArena(); }
+
+void ZQNodeArena::release() {
+  if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+void* ZQNodeArena::allocate(size_t size, size_t alignment) {
+  const size_t padding = (alignment - reinterpret_cast<uintptr_t>(next_) % alignment) % alignment;
+  if (!next_ || padding + size > left_) {
+    nextBlockSize_ = std::min(std::max(nextBlockSize_ * 2, kFirstBlockSize), kLargestBlockSize);
+    const size_t blockSize = std::max(nextBlockSize_, size + alignment);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
+    next_ = blocks_.back().get();
+    left_ = blockSize;
+    return allocate(size, alignment);
+  }
+  std::byte* start = next_ + padding;
+  next_ = start + size;
+  left_ -= padding + size;
+  return start;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Memory for the nodes of one load. Loading a file makes a node per line, a
+// million and more; taking them from a few large blocks instead of one heap
+// allocation each makes them cheaper to build, to walk and to release.
+//
+// Nodes are shared and may outlive whatever loaded them, so the arena counts
+// the nodes it holds and frees its blocks when the last of them and its
+// creator are gone. Memory of a node that dies early is not reused.
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class ZQNodeArena {
+ public:
+  // The arena starts with one reference, its creator's; see release().
+  static ZQNodeArena* create();
+  void release();
+
+  void* allocate(size_t size, size_t alignment);
+
+  // An allocator for std::allocate_shared: each allocation holds a reference.
+  template <typename T>
+  class Allocator {
+   public:
+    using value_type = T;
+    explicit Allocator(ZQNodeArena* arena) : arena_(arena) {}
+    template <typename U>
+    Allocator(const Allocator<U>& other) : arena_(other.arena()) {}
+
+    T* allocate(size_t n) {
+      arena_->retain();
+      return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, size_t) { arena_->release(); }
+    ZQNodeArena* arena() const { return arena_; }
+    template <typename U>
+    bool operator==(const Allocator<U>& other) const { return arena_ == other.arena(); }
+
+   private:
+    ZQNodeArena* arena_;
+  };
+
+  // Holds the creator's reference for a scope.
+  struct Releaser {
+    void operator()(ZQNodeArena* arena) const { arena->release(); }
+  };
+  using Owner = std::unique_ptr<ZQNodeArena, Releaser>;
+
+ private:
+  ZQNodeArena() = default;
+  void retain() { references_.fetch_add(1, std::memory_order_relaxed); }
+
+  std::atomic<size_t> references_{1};
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* next_ = nullptr;
+  size_t left_ = 0;
+  size_t nextBlockSize_ = 0;
+};
