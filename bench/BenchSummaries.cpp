@@ -98,8 +98,20 @@ void BM_SearchByName(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 
+// The name index's step for every person: parse the NAME value, form its key.
+void BM_NameKeys(benchmark::State& state) {
+  const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
+  std::vector<ZQOptText> values;
+  for (const ZQGedcomIndiRecord* person : set.indiRecords()) values.push_back(person->name()->value());
+  for (auto _ : state)
+    for (const ZQOptText& value : values) benchmark::DoNotOptimize(ZQGedcomName(value).key());
+  state.counters["names/s"] =
+      benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_NameKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort<ZQIndiSorter::sortByName>)->Name("BM_SortByName")->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort<ZQIndiSorter::sortByBirthYear>)
     ->Name("BM_SortByBirthYear")

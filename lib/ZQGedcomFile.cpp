@@ -87,8 +87,15 @@ Classification classify(std::string_view data) {
   std::array<int64_t, 256> counts{};
   Classification c;
   int expected = 0;  // UTF-8 continuation bytes still expected
+  // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file:
+  // good in all three, so a count of them is all the totals need.
+  int64_t plainAscii = 0;
   for (const char byte : data) {
     const auto b = static_cast<unsigned char>(byte);
+    if (expected == 0 && (kByteClasses[b] & kAsciiByte)) {
+      ++plainAscii;
+      continue;
+    }
     ++counts[b];
     if (expected > 0) {
       if ((b & 0xC0) == 0x80) {
@@ -99,8 +106,6 @@ Classification classify(std::string_view data) {
         logBadUtf8("bad UTF-8 type one: ", b);
         expected = 0;
       }
-    } else if (kByteClasses[b] & kAsciiByte) {
-      ++c.goodUtf8;
     } else if (b >= 0xC0 && b <= 0xDF) {
       ++c.goodUtf8;
       expected = 1;
@@ -118,6 +123,9 @@ Classification classify(std::string_view data) {
 
   c.total = static_cast<int64_t>(data.size());
   c.zeros = counts[0];
+  c.goodAscii = plainAscii;
+  c.goodAnsel = plainAscii;
+  c.goodUtf8 += plainAscii;
   for (int b = 0; b < 256; ++b) {
     if (kByteClasses[b] & kAsciiByte) {
       c.goodAscii += counts[b];

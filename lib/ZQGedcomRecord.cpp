@@ -114,12 +114,12 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   // here so that the lines below them can still be placed, then dropped.
   ZQNodeList unplaced;
 
-  auto attachBesidePrevious = [&](const ZQGedcomNodeRef& node) {
+  auto attachBesidePrevious = [&](ZQGedcomNodeRef node) {
     ZQNode* parent = previous ? previous->parent() : nullptr;
     if (parent)
-      parent->addChild(node);
+      parent->addChild(std::move(node));
     else
-      unplaced.push_back(node);
+      unplaced.push_back(std::move(node));
   };
   auto finishRecord = [&]() {
     if (!root) return;
@@ -156,12 +156,13 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
       root = std::move(node);
       continue;
     }
+    ZQGedcomNode* const placed = node.get();
     if (level == previousLevel + 1) {
       if (previous)
-        previous->addChild(node);
+        previous->addChild(std::move(node));
       else
-        unplaced.push_back(node);
-      previous = node.get();
+        unplaced.push_back(std::move(node));
+      previous = placed;
       previousLevel = level;
       continue;
     }
@@ -169,8 +170,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
     for (; previousLevel > level && previous; --previousLevel)
       previous = static_cast<ZQGedcomNode*>(previous->parent());
     previousLevel = level;
-    attachBesidePrevious(node);
-    previous = node.get();
+    attachBesidePrevious(std::move(node));
+    previous = placed;
   }
   finishRecord();
   return records;
