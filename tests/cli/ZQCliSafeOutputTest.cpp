@@ -27,6 +27,8 @@ TEST(ZQCliSafeOutput, ControlCharactersAreWrittenAsEscapes) {
       {"search", file, "E /Smith/"},
       {"family", file, "@I1@"},
       {"validate", file},
+      {"table", file, "--validate"},
+      {"outline", file, "@I1@", "--labelled", "--expand-all", "--validate"},
   };
   for (const auto& args : commands) {
     SCOPED_TRACE(args[0] + (args.size() > 3 ? " " + args[3] : ""));
