@@ -20,22 +20,27 @@ make_file royal-x40-utf8.ged 40 utf8
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# Wall time in seconds from bash's microsecond clock: /usr/bin/time shows
+# only hundredths, too coarse for the floor.
+elapsed() {  # command... -> seconds on stdout
+  local start=$EPOCHREALTIME
+  "$@" > /dev/null
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
 measure() {  # file -> "seconds peakKiB" medians over the runs
   local file=$1 i times=() mems=()
   for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f "%e %M" -o "$data/time.txt" "$cli" load "$file" --quiet > /dev/null
-    read -r t m < "$data/time.txt"
-    times+=("$t"); mems+=("$m")
+    times+=("$(elapsed "$cli" load "$file" --quiet)")
+    /usr/bin/time -f "%M" -o "$data/time.txt" "$cli" load "$file" --quiet > /dev/null
+    mems+=("$(cat "$data/time.txt")")
   done
   echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${mems[@]}" | median)"
 }
 
 floor() {  # file -> median seconds of wc -l
   local file=$1 i times=()
-  for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f "%e" -o "$data/time.txt" wc -l "$file" > /dev/null
-    times+=("$(cat "$data/time.txt")")
-  done
+  for ((i = 0; i < runs; i++)); do times+=("$(elapsed wc -l "$file")"); done
   printf '%s\n' "${times[@]}" | median
 }
 
@@ -49,6 +54,6 @@ for name in royal-x40.ged royal-x40-utf8.ged royal-x300.ged; do
   read -r seconds kib <<< "$(measure "$file")"
   f=$(floor "$file")
   awk -v n="$name" -v p="$persons" -v b="$bytes" -v l="$lines" -v s="$seconds" -v k="$kib" -v f="$f" 'BEGIN {
-    printf "| %s | %d | %.1f MB | %d | %.2f | %.0f MB | %.1f | %.2f |\n", n, p, b / 1e6, l, s, k * 1024 / 1e6, k * 1024 / b, f
+    printf "| %s | %d | %.1f MB | %d | %.2f | %.0f MB | %.1f | %.3f |\n", n, p, b / 1e6, l, s, k * 1024 / 1e6, k * 1024 / b, f
   }'
 done
