@@ -1,11 +1,13 @@
 // The viewer's program entry, built twice: fernlow (the Intel deliverable)
 // and fernlow-powerpc, which differ only by the deliverable set here.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 
 #include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
+#include "platform/ZQLog.h"
 
 int main(int argc, char** argv) {
 #if defined(FERNLOW_DELIVERABLE_POWERPC)
@@ -17,6 +19,11 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Fernlow"));
   QApplication::setApplicationName(QStringLiteral("Fernlow"));
   QApplication::setDesktopFileName(QStringLiteral("fernlow"));
+
+  // The log is buffered; write out what a command logged whenever the
+  // window goes idle, so standard error is current while the program runs.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   [] { ZQLog::flush(); });
 
   ZQMainWindow window;
   window.show();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -97,7 +98,26 @@ std::string ZQLog::escapeControls(std::string_view message) {
   return out;
 }
 
+namespace {
+
+// The viewer loads a file on a worker thread while its window flushes the
+// log when idle, so writing and flushing take turns.
+std::mutex& logMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+void flushLocked(LogState& s) {
+  if (s.buffer.empty()) return;
+  std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
+  std::fflush(s.stream);
+  s.buffer.clear();
+}
+
+}  // namespace
+
 void ZQLog::write(std::string_view message) {
+  std::lock_guard<std::mutex> lock(logMutex());
   if (capture_) {
     capture_->emplace_back(message);
     return;
@@ -109,21 +129,20 @@ void ZQLog::write(std::string_view message) {
   else
     s.buffer += message;
   s.buffer.push_back('\n');
-  if (s.buffer.size() >= kFlushThreshold) flush();
+  if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
 }
 
 void ZQLog::setOutput(std::FILE* stream, Style style) {
-  flush();
-  state().stream = stream;
-  state().style = style;
+  std::lock_guard<std::mutex> lock(logMutex());
+  LogState& s = state();
+  flushLocked(s);
+  s.stream = stream;
+  s.style = style;
 }
 
 void ZQLog::flush() {
-  LogState& s = state();
-  if (s.buffer.empty()) return;
-  std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
-  std::fflush(s.stream);
-  s.buffer.clear();
+  std::lock_guard<std::mutex> lock(logMutex());
+  flushLocked(state());
 }
 
 ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &lines_; }
