@@ -44,7 +44,7 @@ void ZQFernlowController::tableCellClicked() {
     const ZQNodeRef* node = value ? std::get_if<ZQNodeRef>(value) : nullptr;
     if (!node || !*node) return std::nullopt;
     const auto* root = dynamic_cast<const ZQGedcomNode*>(node->get());
-    return root ? root->key() : std::nullopt;
+    return root ? ownedText(root->key()) : std::nullopt;
   };
   if (identifier == u"father") {
     if (ZQOptText father = parentKey(u"fatherRoot")) key = father;

@@ -32,12 +32,12 @@ LabelMap buildLabelMap(bool powerPC) {
 
 ZQOptText childValue(const ZQNode& node, ZQTextView tag) {
   const ZQNode* child = node.childWithName(tag);
-  return child ? child->value() : std::nullopt;
+  return child ? ownedText(child->value()) : std::nullopt;
 }
 
 // "%@: %@" and "%@, %@" of the label texts.
-ZQText joined(const ZQText& first, const char16_t* separator, const ZQText& second) {
-  ZQText text = first;
+ZQText joined(ZQTextView first, const char16_t* separator, ZQTextView second) {
+  ZQText text(first);
   text += separator;
   text += second;
   return text;

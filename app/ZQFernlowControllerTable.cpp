@@ -161,7 +161,7 @@ void ZQFernlowController::resetPersonRowMap() {
   int32_t row = 0;
   for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
     const ZQGedcomNodeRef& root = person->root();
-    if (root && root->key()) personRowMap_[*root->key()] = row;
+    if (root && root->key()) personRowMap_[ZQText(*root->key())] = row;
     ++row;
   }
 }

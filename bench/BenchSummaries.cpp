@@ -101,10 +101,10 @@ void BM_SearchByName(benchmark::State& state) {
 // The name index's step for every person: parse the NAME value, form its key.
 void BM_NameKeys(benchmark::State& state) {
   const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
-  std::vector<ZQOptText> values;
+  std::vector<ZQOptTextView> values;
   for (const ZQGedcomIndiRecord* person : set.indiRecords()) values.push_back(person->name()->value());
   for (auto _ : state)
-    for (const ZQOptText& value : values) benchmark::DoNotOptimize(ZQGedcomName(value).key());
+    for (const ZQOptTextView value : values) benchmark::DoNotOptimize(ZQGedcomName(value).key());
   state.counters["names/s"] =
       benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -31,7 +31,7 @@ bool isYear(ZQTextView word) {
 
 }  // namespace
 
-std::optional<ZQDate> ZQDate::initFromString(const ZQOptText& value) {
+std::optional<ZQDate> ZQDate::initFromString(ZQOptTextView value) {
   if (!value || value->empty()) return std::nullopt;
   // Trimmed of spaces and tabs only; line breaks stay.
   ZQTextView text = *value;

@@ -11,7 +11,7 @@ class ZQDate {
  public:
   // No date for an absent, empty or blank value; otherwise a date, with or
   // without a year.
-  static std::optional<ZQDate> initFromString(const ZQOptText& value);
+  static std::optional<ZQDate> initFromString(ZQOptTextView value);
 
   // The year as written, or absent when the value has no four-digit word.
   const ZQOptText& yearString() const { return yearString_; }

@@ -317,7 +317,7 @@ ZQOptText headCharValue(const std::vector<ZQText>& lines, ZQGedcomErrors* errors
   if (head.tag() != u"HEAD") return std::nullopt;
   const ZQNode* charNode = head.root()->nodeWithPath({ZQText(u"CHAR")});
   if (!charNode) return std::nullopt;
-  return charNode->value();
+  return ownedText(charNode->value());
 }
 
 bool equalsIgnoringCase(ZQTextView a, ZQTextView b) {

@@ -39,7 +39,7 @@ ZQText capitalised(ZQTextView text) {
 
 }  // namespace
 
-ZQGedcomName::ZQGedcomName(const ZQOptText& value) : original_(value) {
+ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
   if (!value) return;
   // States: 0 before the surname between parts, 1 in a part before it, 2 just
   // after the opening slash, 3 in the surname, 4 in the surname after white,

@@ -12,7 +12,7 @@
 class ZQGedcomName {
  public:
   // Never fails; an absent value counts as empty.
-  explicit ZQGedcomName(const ZQOptText& value);
+  explicit ZQGedcomName(ZQOptTextView value);
 
   // The value exactly as given, absent or not.
   const ZQOptText& original() const { return original_; }

@@ -13,6 +13,28 @@ ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText v
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line)
     : ZQGedcomNode(level, std::nullopt, std::move(tag), std::move(value), line) {}
 
+ZQGedcomNode::ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag,
+                           ZQOptTextView value)
+    : ZQNode(arena.intern(tag), value ? ZQOptTextView(arena.copy(*value)) : std::nullopt), level_(level) {
+  if (key) {
+    const ZQTextView kept = arena.copy(*key);
+    keyData_ = kept.data();
+    keySize_ = static_cast<uint32_t>(kept.size());
+  }
+}
+
+void ZQGedcomNode::setKey(ZQOptText key) {
+  if (!key) {
+    ownedKey_.reset();
+    keyData_ = nullptr;
+    keySize_ = 0;
+    return;
+  }
+  ownedKey_ = std::make_unique<ZQText>(std::move(*key));
+  keyData_ = ownedKey_->data();
+  keySize_ = static_cast<uint32_t>(ownedKey_->size());
+}
+
 namespace {
 
 void skipWhite(ZQTextView line, size_t& pos) {
@@ -53,9 +75,9 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& ma
   if (pos == line.size()) return fail();
 
   ZQTextView token = readToken(line, pos);
-  ZQOptText key;
+  ZQOptTextView key;
   if (isCrossReference(token)) {
-    key = ZQText(token);
+    key = token;
     skipWhite(line, pos);
     if (pos == line.size()) return fail();
     token = readToken(line, pos);
@@ -63,18 +85,20 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& ma
   if (token.size() < 2) return fail();
 
   skipWhite(line, pos);
-  ZQOptText value;
+  ZQOptTextView value;
   if (pos < line.size()) {
     size_t end = line.size();
     while (end > pos && ZQUnicode::isWhite(line[end - 1])) --end;
-    value = ZQText(line.substr(pos, end - pos));
+    value = line.substr(pos, end - pos);
   }
   error.reset();
-  auto node = arena ? std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), 0,
-                                                         std::move(key), ZQText(token), std::move(value))
-                    : std::make_shared<ZQGedcomNode>(0, std::move(key), ZQText(token), std::move(value));
-  node->level_ = *level;  // kept as read, negative included, for the grouping to report
-  return node;
+  if (!arena) {
+    auto node = std::make_shared<ZQGedcomNode>(0, ownedText(key), ZQText(token), ownedText(value));
+    node->level_ = *level;  // kept as read, negative included, for the grouping to report
+    return node;
+  }
+  return std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), *arena, *level, key,
+                                            token, value);
 }
 
 ZQText ZQGedcomNode::description() const {
@@ -93,12 +117,12 @@ ZQText ZQGedcomNode::description() const {
 }
 
 ZQNodeRef ZQGedcomNode::shallowCopy() const {
-  return std::make_shared<ZQGedcomNode>(level_, key(), name(), value());
+  return std::make_shared<ZQGedcomNode>(level_, ownedText(key()), name(), ownedText(value()));
 }
 
 bool isCrossReference(ZQTextView text) { return text.size() >= 3 && text.front() == u'@' && text.back() == u'@'; }
 
-bool isCrossReference(const ZQOptText& text) { return text && isCrossReference(ZQTextView(*text)); }
+bool isCrossReference(ZQOptTextView text) { return text && isCrossReference(*text); }
 
 ZQOptText stripAts(const ZQOptText& text) {
   if (!isCrossReference(text)) return text;

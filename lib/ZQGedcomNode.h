@@ -17,6 +17,8 @@ class ZQGedcomNode : public ZQNode {
   // A negative level is stored as 0; the parser alone keeps negative levels.
   ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line = 0);
   ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line = 0);
+  // A loaded line: the tag, key and value are kept in the arena, the level as given.
+  ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag, ZQOptTextView value);
 
   // Parses one line (already cut at its line end). Gives no node for a bad
   // line (error = ZQGedcomErrorLineSyntax) and for a blank one (error empty).
@@ -29,8 +31,8 @@ class ZQGedcomNode : public ZQNode {
   void setLevel(int32_t level) { level_ = level; }
   int32_t lineNumber() const { return lineNumber_; }
   void setLineNumber(int32_t line) { lineNumber_ = line; }
-  const ZQOptText& key() const { return key_ ? *key_ : kNoKey; }
-  void setKey(ZQOptText key) { key_ = key ? std::make_unique<ZQOptText>(std::move(key)) : nullptr; }
+  ZQOptTextView key() const { return keyData_ ? ZQOptTextView(ZQTextView(keyData_, keySize_)) : std::nullopt; }
+  void setKey(ZQOptText key);
   const ZQText& tag() const { return name(); }
 
   // The GEDCOM line form: "level [key ]tag[ value]".
@@ -43,16 +45,16 @@ class ZQGedcomNode : public ZQNode {
   ZQNodeRef shallowCopy() const override;
 
  private:
-  static inline const ZQOptText kNoKey;
-
   int32_t level_ = 0;
   int32_t lineNumber_ = 0;
   // Only level-0 lines have keys; the others spare the room of a text.
-  std::unique_ptr<ZQOptText> key_;
+  const char16_t* keyData_ = nullptr;  // null: no key
+  uint32_t keySize_ = 0;
+  std::unique_ptr<ZQText> ownedKey_;  // a key set by hand
 };
 
 // True for text of at least 3 characters that starts and ends with "@".
-bool isCrossReference(const ZQOptText& text);
+bool isCrossReference(ZQOptTextView text);
 bool isCrossReference(ZQTextView text);
 // The text without its at-signs when it is a cross-reference, else unchanged.
 ZQOptText stripAts(const ZQOptText& text);

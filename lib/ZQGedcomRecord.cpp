@@ -48,7 +48,7 @@ void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node) {
 }
 
 ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) : root_(std::move(root)) {
-  key_ = root_->key();
+  key_ = ownedText(root_->key());
 }
 
 ZQGedcomRecord::~ZQGedcomRecord() = default;

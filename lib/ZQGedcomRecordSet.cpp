@@ -95,7 +95,7 @@ void ZQGedcomRecordSet::indexNames() {
     const ZQTextView personKey = *person->key();
     const ZQGedcomNodes& names = person->nameArray();
     for (size_t i = 0; i < names.size(); ++i) {
-      const ZQOptText& value = names[i]->value();
+      const ZQOptTextView value = names[i]->value();
       if (!value || value->empty()) continue;
       // The first name is parsed already.
       const ZQText nameKey = i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key();

@@ -20,7 +20,7 @@ constexpr size_t kFamc = 0, kFams = 1;              // the person's links
 constexpr size_t kInitialReferenceRoom = 4;
 
 std::string show(ZQTextView text) { return toUtf8(text); }
-std::string show(const ZQOptText& text) { return logText(text); }
+std::string show(ZQOptTextView text) { return logText(text); }
 
 template <typename... Args>
 ZQText message(fmt::format_string<Args...> format, Args&&... args) {
@@ -31,7 +31,7 @@ int32_t errorCount(const ZQGedcomErrors* errors) { return errors ? errors->count
 
 std::optional<ZQTextView> valueOf(const ZQGedcomNode* line) {
   if (!line || !line->value()) return std::nullopt;
-  return ZQTextView(*line->value());
+  return line->value();
 }
 
 }  // namespace

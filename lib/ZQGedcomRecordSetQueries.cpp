@@ -12,29 +12,29 @@
 namespace {
 
 template <typename Line>
-const ZQOptText* firstValue(const std::vector<Line>& lines) {
-  return lines.empty() ? nullptr : &lines.front()->value();
+ZQOptTextView firstValue(const std::vector<Line>& lines) {
+  return lines.empty() ? std::nullopt : lines.front()->value();
 }
 
-ZQGedcomIndiRecord* indiForLink(const ZQGedcomRecordSet& set, const ZQOptText* value) {
-  return value && *value ? set.indiWithKey(**value) : nullptr;
+ZQGedcomIndiRecord* indiForLink(const ZQGedcomRecordSet& set, ZQOptTextView value) {
+  return value ? set.indiWithKey(*value) : nullptr;
 }
 
-ZQGedcomFamRecord* famForLink(const ZQGedcomRecordSet& set, const ZQOptText* value) {
-  return value && *value ? set.famWithKey(**value) : nullptr;
+ZQGedcomFamRecord* famForLink(const ZQGedcomRecordSet& set, ZQOptTextView value) {
+  return value ? set.famWithKey(*value) : nullptr;
 }
 
 template <typename Line>
 void appendIndis(const ZQGedcomRecordSet& set, const std::vector<Line>& lines, std::vector<ZQGedcomIndiRecord*>& out) {
   for (const Line& line : lines)
-    if (ZQGedcomIndiRecord* indi = indiForLink(set, &line->value())) out.push_back(indi);
+    if (ZQGedcomIndiRecord* indi = indiForLink(set, line->value())) out.push_back(indi);
 }
 
 template <typename Line>
 std::vector<ZQGedcomFamRecord*> famsForLinks(const ZQGedcomRecordSet& set, const std::vector<Line>& lines) {
   std::vector<ZQGedcomFamRecord*> fams;
   for (const Line& line : lines)
-    if (ZQGedcomFamRecord* fam = famForLink(set, &line->value())) fams.push_back(fam);
+    if (ZQGedcomFamRecord* fam = famForLink(set, line->value())) fams.push_back(fam);
   return fams;
 }
 

@@ -20,10 +20,38 @@ void appendIndent(ZQText& output, const ZQOptText& indent, size_t depth) {
 
 }  // namespace
 
-ZQNode::ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes)
-    : name_(std::move(name)), value_(std::move(value)) {
+ZQNode::ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes) {
   ++numAllocated_;
-  if (attributes) attributes_ = std::make_unique<ZQAttributeMap>(*attributes);
+  setName(std::move(name));
+  setValue(std::move(value));
+  if (attributes) owned_->attributes = std::make_unique<ZQAttributeMap>(*attributes);
+}
+
+ZQNode::ZQNode(const ZQText* name, ZQOptTextView value) : name_(name) {
+  ++numAllocated_;
+  if (value) {
+    static constexpr char16_t kEmpty[] = u"";
+    valueData_ = value->data() ? value->data() : kEmpty;
+    valueSize_ = static_cast<uint32_t>(value->size());
+  }
+}
+
+ZQNode::OwnedParts& ZQNode::ownedParts() {
+  if (!owned_) owned_ = std::make_unique<OwnedParts>();
+  return *owned_;
+}
+
+void ZQNode::setName(ZQText name) {
+  OwnedParts& owned = ownedParts();
+  owned.name = std::move(name);
+  name_ = &owned.name;
+}
+
+void ZQNode::setValue(ZQOptText value) {
+  OwnedParts& owned = ownedParts();
+  owned.value = std::move(value);
+  valueData_ = owned.value ? owned.value->data() : nullptr;
+  valueSize_ = owned.value ? static_cast<uint32_t>(owned.value->size()) : 0;
 }
 
 ZQNode::~ZQNode() {
@@ -79,7 +107,7 @@ std::unique_ptr<ZQNodeList> ZQNode::childrenCopy() const {
 ZQNode* ZQNode::childWithName(ZQTextView name) const {
   if (!children_) return nullptr;
   for (const ZQNodeRef& child : *children_)
-    if (child->name_ == name) return child.get();
+    if (*child->name_ == name) return child.get();
   return nullptr;
 }
 
@@ -90,7 +118,7 @@ ZQNode* ZQNode::nodeWithPath(const std::vector<ZQText>& path) {
     ZQNode* next = nullptr;
     if (current->children_) {
       for (const ZQNodeRef& child : *current->children_) {
-        if (ZQUnicode::compare(child->name_, step) == 0) {
+        if (ZQUnicode::compare(*child->name_, step) == 0) {
           next = child.get();
           break;
         }
@@ -104,7 +132,7 @@ ZQNode* ZQNode::nodeWithPath(const std::vector<ZQText>& path) {
 ZQNodeRef ZQNode::nodeWithName(const ZQOptText& name, ZQNodeList* list, bool remove) {
   if (!name || !list) return nullptr;
   auto found = std::find_if(list->begin(), list->end(),
-                            [&name](const ZQNodeRef& node) { return node && node->name_ == *name; });
+                            [&name](const ZQNodeRef& node) { return node && *node->name_ == *name; });
   if (found == list->end()) return nullptr;
   ZQNodeRef node = *found;
   if (remove) list->erase(found);
@@ -124,36 +152,46 @@ int32_t ZQNode::treeSize() const {
   return size;
 }
 
-void ZQNode::addText(const ZQOptText& text) {
+void ZQNode::addText(ZQOptTextView text) {
   if (!text || text->empty()) return;
-  if (!value_) {
-    value_ = *text;
+  const ZQOptTextView current = value();
+  if (!current) {
+    setValue(ZQText(*text));
     return;
   }
-  *value_ += u' ';
-  *value_ += *text;
+  ZQText joined;
+  joined.reserve(current->size() + 1 + text->size());
+  joined += *current;
+  joined += u' ';
+  joined += *text;
+  setValue(std::move(joined));
 }
 
 void ZQNode::setAttribute(ZQAttributeValue value, const ZQText& key) {
-  if (!attributes_) {
-    attributes_ = std::make_unique<ZQAttributeMap>();
-    attributes_->reserve(kInitialAttributeRoom);
+  std::unique_ptr<ZQAttributeMap>& attributes = ownedParts().attributes;
+  if (!attributes) {
+    attributes = std::make_unique<ZQAttributeMap>();
+    attributes->reserve(kInitialAttributeRoom);
   }
-  (*attributes_)[key] = std::move(value);
+  (*attributes)[key] = std::move(value);
 }
 
 const ZQAttributeValue* ZQNode::attributeForKey(const ZQText& key) const {
-  if (!attributes_) return nullptr;
-  auto found = attributes_->find(key);
-  return found == attributes_->end() ? nullptr : &found->second;
+  const ZQAttributeMap* map = attributes();
+  if (!map) return nullptr;
+  auto found = map->find(key);
+  return found == map->end() ? nullptr : &found->second;
 }
 
 ZQText ZQNode::description() const {
-  if (!value_) return name_;
-  ZQText text = name_;
-  text += u' ';
-  text += *value_;
-  return text;
+  const ZQOptTextView text = value();
+  if (!text) return *name_;
+  ZQText line;
+  line.reserve(name_->size() + 1 + text->size());
+  line += *name_;
+  line += u' ';
+  line += *text;
+  return line;
 }
 
 ZQText ZQNode::fullDescription() const { return fullDescription(ZQText()); }
@@ -208,20 +246,20 @@ void ZQNode::fullXMLDescription(ZQText& output, const ZQOptText& indent) const {
     const ZQNode& node = *item.node;
     if (item.closing) {
       appendIndent(output, indent, item.depth);
-      output += u"</" + node.name_ + u">\n";
+      output += u"</" + *node.name_ + u">\n";
       continue;
     }
     appendIndent(output, indent, item.depth);
     output += u'<';
-    output += node.name_;
-    if (node.attributes_) {
-      for (const auto& [key, value] : *node.attributes_)
+    output += *node.name_;
+    if (const ZQAttributeMap* attributes = node.attributes()) {
+      for (const auto& [key, value] : *attributes)
         output += u" " + key + u"=\"" + attributeText(value) + u"\"";
     }
     const bool hasChildren = node.children_ && !node.children_->empty();
-    if (node.value_ && !node.value_->empty()) {
+    if (const ZQOptTextView value = node.value(); value && !value->empty()) {
       output += u'>';
-      output += stringEncodingEntities(*node.value_);
+      output += stringEncodingEntities(*value);
     } else if (!hasChildren) {
       output += u"/>\n";
       continue;
@@ -229,7 +267,7 @@ void ZQNode::fullXMLDescription(ZQText& output, const ZQOptText& indent) const {
       output += u'>';
     }
     if (!hasChildren) {
-      output += u"</" + node.name_ + u">\n";
+      output += u"</" + *node.name_ + u">\n";
       continue;
     }
     output += u'\n';
@@ -240,7 +278,7 @@ void ZQNode::fullXMLDescription(ZQText& output, const ZQOptText& indent) const {
   }
 }
 
-ZQNodeRef ZQNode::shallowCopy() const { return std::make_shared<ZQNode>(name_, value_, attributes_.get()); }
+ZQNodeRef ZQNode::shallowCopy() const { return std::make_shared<ZQNode>(*name_, ownedText(value()), attributes()); }
 
 ZQNodeRef ZQNode::copy() const {
   // Copies node by node with an explicit stack; each node is copied by its

@@ -3,6 +3,10 @@
 // optional attribute map and a non-owning link to the parent. Child lists and
 // attribute maps are created on first use, so leaves carry neither.
 //
+// A node made by a load refers to texts that its load's arena holds (see
+// ZQNodeArena); a node made by hand, or changed after the load, owns its
+// texts. Either way name() and value() stay valid as long as the node.
+//
 // Nodes are shared (std::shared_ptr): a record owns its tree while a view may
 // hold one of its nodes too. Every walk over a tree, destruction included,
 // uses an explicit stack, so a tree may be nested arbitrarily deep.
@@ -21,23 +25,27 @@ using ZQNodeList = std::vector<ZQNodeRef>;
 class ZQNode {
  public:
   ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes = nullptr);
+  // Refers to texts that outlive the node (a load's arena): nothing is copied.
+  ZQNode(const ZQText* name, ZQOptTextView value);
   virtual ~ZQNode();
   ZQNode(const ZQNode&) = delete;
   ZQNode& operator=(const ZQNode&) = delete;
 
   ZQNode* parent() const { return parent_; }
   void setParent(ZQNode* parent) { parent_ = parent; }
-  const ZQText& name() const { return name_; }
-  void setName(ZQText name) { name_ = std::move(name); }
-  const ZQOptText& value() const { return value_; }
-  void setValue(ZQOptText value) { value_ = std::move(value); }
+  const ZQText& name() const { return *name_; }
+  void setName(ZQText name);
+  ZQOptTextView value() const {
+    return valueData_ ? ZQOptTextView(ZQTextView(valueData_, valueSize_)) : std::nullopt;
+  }
+  void setValue(ZQOptText value);
   // Absent (nullptr) until the first child is added.
   const ZQNodeList* children() const { return children_.get(); }
   // Replaces the list; the parent links of its nodes are left untouched.
   void setChildren(std::unique_ptr<ZQNodeList> children) { children_ = std::move(children); }
   // Absent (nullptr) until the first attribute is set.
-  const ZQAttributeMap* attributes() const { return attributes_.get(); }
-  void setAttributes(std::unique_ptr<ZQAttributeMap> attributes) { attributes_ = std::move(attributes); }
+  const ZQAttributeMap* attributes() const { return owned_ ? owned_->attributes.get() : nullptr; }
+  void setAttributes(std::unique_ptr<ZQAttributeMap> attributes) { ownedParts().attributes = std::move(attributes); }
 
   static int64_t numAllocated() { return numAllocated_; }
   static int64_t numDeallocated() { return numDeallocated_; }
@@ -56,7 +64,7 @@ class ZQNode {
   int32_t treeSize() const;
 
   // Appends to the value with one space between; absent or empty text does nothing.
-  void addText(const ZQOptText& text);
+  void addText(ZQOptTextView text);
   void setAttribute(ZQAttributeValue value, const ZQText& key);
   const ZQAttributeValue* attributeForKey(const ZQText& key) const;
 
@@ -78,11 +86,20 @@ class ZQNode {
   virtual ZQNodeRef shallowCopy() const;
 
  private:
+  // What a node made by hand or changed owns; loaded nodes mostly have none.
+  struct OwnedParts {
+    ZQText name;
+    ZQOptText value;
+    std::unique_ptr<ZQAttributeMap> attributes;
+  };
+  OwnedParts& ownedParts();
+
   ZQNode* parent_ = nullptr;
-  ZQText name_;
-  ZQOptText value_;
+  const ZQText* name_ = nullptr;
+  const char16_t* valueData_ = nullptr;  // null: no value
   std::unique_ptr<ZQNodeList> children_;
-  std::unique_ptr<ZQAttributeMap> attributes_;
+  std::unique_ptr<OwnedParts> owned_;
+  uint32_t valueSize_ = 0;
 
   static inline int64_t numAllocated_ = 0;
   static inline int64_t numDeallocated_ = 0;

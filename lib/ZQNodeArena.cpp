@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -31,4 +32,20 @@ void* ZQNodeArena::allocate(size_t size, size_t alignment) {
   next_ = start + size;
   left_ -= padding + size;
   return start;
+}
+
+ZQTextView ZQNodeArena::copy(ZQTextView text) {
+  if (text.empty()) return ZQTextView(u"");
+  auto* start = static_cast<char16_t*>(allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  std::memcpy(start, text.data(), text.size() * sizeof(char16_t));
+  return ZQTextView(start, text.size());
+}
+
+const ZQText* ZQNodeArena::intern(ZQTextView name) {
+  auto found = names_.find(name);
+  if (found != names_.end()) return found->second.get();
+  auto kept = std::make_unique<ZQText>(name);
+  const ZQText* result = kept.get();
+  names_.emplace(ZQTextView(*kept), std::move(kept));
+  return result;
 }

@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/ZQText.h"
 
 class ZQNodeArena {
  public:
@@ -19,6 +22,10 @@ class ZQNodeArena {
   void release();
 
   void* allocate(size_t size, size_t alignment);
+  // A copy of the text that lives as long as the arena.
+  ZQTextView copy(ZQTextView text);
+  // One shared copy of each distinct name (tags repeat all through a file).
+  const ZQText* intern(ZQTextView name);
 
   // An allocator for std::allocate_shared: each allocation holds a reference.
   template <typename T>
@@ -53,6 +60,7 @@ class ZQNodeArena {
   void retain() { references_.fetch_add(1, std::memory_order_relaxed); }
 
   std::atomic<size_t> references_{1};
+  std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;

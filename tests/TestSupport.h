@@ -10,7 +10,7 @@
 
 inline ZQText u16(std::string_view utf8) { return fromUtf8(utf8); }
 inline std::string u8(ZQTextView text) { return toUtf8(text); }
-inline std::string u8opt(const ZQOptText& text) { return text ? toUtf8(*text) : std::string("<absent>"); }
+inline std::string u8opt(ZQOptTextView text) { return text ? toUtf8(*text) : std::string("<absent>"); }
 
 // The folder of real files made by other programs, or empty when it is not
 // beside the repository.

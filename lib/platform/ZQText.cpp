@@ -48,4 +48,4 @@ ZQText fromUtf8(std::string_view utf8) {
   return out;
 }
 
-std::string logText(const ZQOptText& text) { return text ? toUtf8(*text) : std::string("(null)"); }
+std::string logText(ZQOptTextView text) { return text ? toUtf8(*text) : std::string("(null)"); }

@@ -10,6 +10,10 @@
 using ZQText = std::u16string;
 using ZQTextView = std::u16string_view;
 using ZQOptText = std::optional<ZQText>;
+using ZQOptTextView = std::optional<ZQTextView>;
+
+// An owned copy; absent stays absent.
+inline ZQOptText ownedText(ZQOptTextView text) { return text ? ZQOptText(ZQText(*text)) : std::nullopt; }
 
 // UTF-8 <-> UTF-16. Ill-formed input becomes U+FFFD rather than failing.
 std::string toUtf8(ZQTextView text);
@@ -17,4 +21,4 @@ ZQText fromUtf8(std::string_view utf8);
 
 // The text form a log message shows for a value that may be absent: absent
 // prints as "(null)", as the original platform's formatting printed it.
-std::string logText(const ZQOptText& text);
+std::string logText(ZQOptTextView text);
