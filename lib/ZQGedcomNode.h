@@ -48,8 +48,8 @@ class ZQGedcomNode : public ZQNode {
   int32_t level_ = 0;
   int32_t lineNumber_ = 0;
   // Only level-0 lines have keys; the others spare the room of a text.
-  const char16_t* keyData_ = nullptr;  // null: no key
   uint32_t keySize_ = 0;
+  const char16_t* keyData_ = nullptr;  // null: no key
   std::unique_ptr<ZQText> ownedKey_;  // a key set by hand
 };
 

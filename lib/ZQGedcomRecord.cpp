@@ -98,7 +98,8 @@ std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(ZQGedcomNodeRef root,
 }
 
 std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const std::vector<ZQTextView>* lines,
-                                                                           int32_t maxCount, ZQGedcomErrors* errors) {
+                                                                           int32_t maxCount, ZQGedcomErrors* errors,
+                                                                           int64_t* numNodes) {
   if (!lines || lines->empty()) return std::nullopt;
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
@@ -110,6 +111,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   int32_t previousLevel = 0;
   int32_t made = 0;
   int32_t lineNumber = 0;
+  // Within a record every line kept lands in its tree (depth equals level).
+  int64_t placedInRecord = 0;
   // Lines before the first level-0 line hang from nothing; they are held
   // here so that the lines below them can still be placed, then dropped.
   ZQNodeList unplaced;
@@ -126,6 +129,7 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
     if (auto record = makeRecord(std::move(root), errors)) {
       records.push_back(std::move(record));
       ++made;
+      if (numNodes) *numNodes += placedInRecord;
     }
   };
 
@@ -151,12 +155,14 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
       finishRecord();
       if (maxCount > 0 && made == maxCount) return records;
       unplaced.clear();
+      placedInRecord = 1;
       previous = node.get();
       previousLevel = 0;
       root = std::move(node);
       continue;
     }
     ZQGedcomNode* const placed = node.get();
+    if (root) ++placedInRecord;
     if (level == previousLevel + 1) {
       if (previous)
         previous->addChild(std::move(node));

@@ -63,9 +63,10 @@ class ZQGedcomRecord {
   // the kind its tag asks for. Bad lines are logged, reported and left out.
   // maxCount 0 (or negative) reads everything; otherwise reading stops at the
   // level-0 line after the maxCount-th record. Absent or empty lines give no
-  // list.
+  // list. With numNodes, adds the number of lines in the records made.
   static std::optional<ZQGedcomRecordList> gedcomRecordsFromStrings(const std::vector<ZQTextView>* lines,
-                                                                    int32_t maxCount, ZQGedcomErrors* errors);
+                                                                    int32_t maxCount, ZQGedcomErrors* errors,
+                                                                    int64_t* numNodes = nullptr);
   static std::optional<ZQGedcomRecordList> gedcomRecordsFromStrings(const std::vector<ZQTextView>* lines,
                                                                     ZQGedcomErrors* errors) {
     return gedcomRecordsFromStrings(lines, 0, errors);

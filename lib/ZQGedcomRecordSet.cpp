@@ -53,7 +53,7 @@ ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text) {
   if (text) {
     const std::vector<ZQTextView> lines = ZQUnicode::splitLines(*text);
-    records_ = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, errors_);
+    records_ = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, 0, errors_, &numNodes_);
   }
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
@@ -111,10 +111,7 @@ void ZQGedcomRecordSet::indexNames() {
 int32_t ZQGedcomRecordSet::count() const { return records_ ? static_cast<int32_t>(records_->size()) : 0; }
 
 int32_t ZQGedcomRecordSet::numNodes() const {
-  if (!records_) return 0;
-  int64_t total = 0;
-  for (const std::unique_ptr<ZQGedcomRecord>& record : *records_) total += record->numNodes();
-  return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::min<int64_t>(numNodes_, std::numeric_limits<int32_t>::max()));
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::indiWithKey(std::optional<ZQTextView> key) const {

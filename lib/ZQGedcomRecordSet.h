@@ -132,6 +132,7 @@ class ZQGedcomRecordSet {
 
   ZQOptText path_;
   std::optional<ZQGedcomRecordList> records_;
+  int64_t numNodes_ = 0;  // counted by the grouping: the records do not change afterwards
   std::vector<ZQGedcomIndiRecord*> indiRecords_;
   std::vector<ZQGedcomFamRecord*> famRecords_;
   std::vector<ZQGedcomSourRecord*> sourRecords_;
