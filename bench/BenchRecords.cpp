@@ -7,6 +7,7 @@
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQNodeArena.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQUnicode.h"
 
@@ -39,8 +40,11 @@ void BM_SplitLines(benchmark::State& state) {
 void BM_ParseLines(benchmark::State& state) {
   const std::vector<ZQTextView> lines = ZQUnicode::splitLines(familiesText());
   for (auto _ : state) {
+    // One arena for all the lines, as a load has.
+    const ZQNodeArena::Owner arena(ZQNodeArena::create());
     ZQOptText error;
-    for (ZQTextView line : lines) benchmark::DoNotOptimize(ZQGedcomNode::initFromString(line, error));
+    for (ZQTextView line : lines)
+      benchmark::DoNotOptimize(ZQGedcomNode::initFromString(line, error, arena.get()));
   }
   setCounters(state, lines.size());
 }

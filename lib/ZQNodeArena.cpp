@@ -42,10 +42,15 @@ ZQTextView ZQNodeArena::copy(ZQTextView text) {
 }
 
 const ZQText* ZQNodeArena::intern(ZQTextView name) {
+  const size_t slot =
+      name.empty() ? 0 : (name.size() * 31 + name.front() * 7 + name.back()) % recentNames_.size();
+  const ZQText*& recent = recentNames_[slot];
+  if (recent && *recent == name) return recent;
   auto found = names_.find(name);
-  if (found != names_.end()) return found->second.get();
-  auto kept = std::make_unique<ZQText>(name);
-  const ZQText* result = kept.get();
-  names_.emplace(ZQTextView(*kept), std::move(kept));
-  return result;
+  if (found == names_.end()) {
+    auto kept = std::make_unique<ZQText>(name);
+    found = names_.emplace(ZQTextView(*kept), std::move(kept)).first;
+  }
+  recent = found->second.get();
+  return recent;
 }

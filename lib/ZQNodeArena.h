@@ -7,6 +7,7 @@
 // the nodes it holds and frees its blocks when the last of them and its
 // creator are gone. Memory of a node that dies early is not reused.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -61,6 +62,9 @@ class ZQNodeArena {
 
   std::atomic<size_t> references_{1};
   std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
+  // The names last interned, by a cheap hash: most lines find their tag
+  // here without hashing the whole text.
+  std::array<const ZQText*, 64> recentNames_{};
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;
