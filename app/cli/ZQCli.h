@@ -50,6 +50,8 @@ bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownF
 int cliUsageError(const ZQCliCommand& command, std::string_view message);
 // Writes "fernlow-cli: MESSAGE" to standard error.
 void cliFail(std::string_view message);
+// Writes "fernlow-cli: cannot read PATH" to standard error; gives kCliFailed.
+int cliCannotRead(std::string_view path);
 
 // "KEY<TAB>display name" of a person, as search and family print it.
 class ZQGedcomIndiRecord;

@@ -37,10 +37,7 @@ int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& key = parsed.positional[1];
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!document->readable()) return cliCannotRead(path);
   const ZQGedcomRecordSet& set = *document->recordSet();
   const ZQText wanted = fromUtf8(key);
   const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));

@@ -37,9 +37,5 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   // file one by one would add a fifth to the run, so the system reclaims
   // them. The pointer stays reachable, which keeps leak checkers quiet.
   keptUntilExit = document.release();
-  if (!readable) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
-  return kCliOk;
+  return readable ? kCliOk : cliCannotRead(path);
 }

@@ -22,10 +22,7 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!controller.gedcomRecords()) return cliCannotRead(path);
   const ZQText person = fromUtf8(key);
   if (controller.rowOfPerson(person) < 0) {
     cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));

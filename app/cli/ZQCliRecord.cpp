@@ -15,10 +15,7 @@ int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& key = parsed.positional[1];
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!document->readable()) return cliCannotRead(path);
   const auto& index = document->recordSet()->fullIndex();
   const ZQText wanted = fromUtf8(key);
   auto found = index.find(wanted);

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include <fmt/format.h>
 
 #include "ZQCli.h"
 #include "ZQCliDocument.h"
@@ -16,10 +15,7 @@ int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!document->readable()) return cliCannotRead(path);
   ZQText out;
   for (const ZQGedcomIndiRecord* person : document->recordSet()->indisWithName(fromUtf8(parsed.positional[1]))) {
     out += cliPersonColumns(*person);

@@ -49,6 +49,11 @@ void cliFail(std::string_view message) {
   fmt::print(stderr, "fernlow-cli: {}\n", message);
 }
 
+int cliCannotRead(std::string_view path) {
+  cliFail(fmt::format("cannot read {}", cliShow(path)));
+  return kCliFailed;
+}
+
 void cliPrintText(std::FILE* stream, ZQTextView text) {
   ZQLog::flush();
   const std::string utf8 = toUtf8(text);

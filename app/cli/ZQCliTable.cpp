@@ -54,10 +54,7 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!controller.gedcomRecords()) return cliCannotRead(path);
   if (validate) controller.validate();
   for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
 

@@ -58,10 +58,7 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) {
-    cliFail(fmt::format("cannot read {}", cliShow(path)));
-    return kCliFailed;
-  }
+  if (!document->readable()) return cliCannotRead(path);
   const ZQOptText rules =
       rulesPath ? ZQOptText(fromUtf8(*rulesPath)) : ZQResources::pathForResource(u"Gedcom5.5", u"spec");
   std::unique_ptr<ZQGedcomSpecification> validator = ZQGedcomSpecification::initFromFile(rules);
