@@ -28,6 +28,10 @@ class ZQGedcomErrors {
   // The older report without kind or line.
   void addObject(const ZQOptText& message);
 
+  // Takes over the count of another list, whose log lines its reader
+  // writes (a check split over threads reports into one list per range).
+  void addCountOf(const ZQGedcomErrors& other) { numErrors_ += other.numErrors_; }
+
   int32_t count() const { return numErrors_; }
   int32_t numErrors() const { return numErrors_; }
 

@@ -1,11 +1,15 @@
 #include "ZQGedcomRecord.h"
 
+#include <algorithm>
+
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomSourRecord.h"
 #include "ZQNodeArena.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
+#include "platform/ZQUnicode.h"
 
 namespace {
 
@@ -97,10 +101,51 @@ std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(ZQGedcomNodeRef root,
   return std::make_unique<ZQGedcomRecord>(std::move(root), errors);
 }
 
-std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const std::vector<ZQTextView>* lines,
-                                                                           int32_t maxCount, ZQGedcomErrors* errors,
-                                                                           int64_t* numNodes) {
-  if (!lines || lines->empty()) return std::nullopt;
+namespace {
+
+// The lines of a stretch of text, cut where ZQUnicode::splitLines cuts.
+class TextLines {
+ public:
+  // From `begin`, the start of a line, up to `end`, just after a line end;
+  // the stretch that runs to the end of the text also gives the piece after
+  // its last line end.
+  TextLines(ZQTextView text, size_t begin, size_t end) : text_(text), pos_(begin), end_(end) {}
+
+  bool next(ZQTextView& line) {
+    if (pos_ > end_ || (pos_ == end_ && end_ < text_.size())) return false;
+    size_t stop = pos_;
+    while (stop < end_ && !ZQUnicode::isLineEnd(text_[stop])) ++stop;
+    line = text_.substr(pos_, stop - pos_);
+    pos_ = stop + 1;
+    return true;
+  }
+
+ private:
+  ZQTextView text_;
+  size_t pos_;
+  size_t end_;
+};
+
+class ListLines {
+ public:
+  explicit ListLines(const std::vector<ZQTextView>& lines) : lines_(lines) {}
+  bool next(ZQTextView& line) {
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  const std::vector<ZQTextView>& lines_;
+  size_t next_ = 0;
+};
+
+// Places each line under its parent by level and makes one record per
+// level-0 line; see gedcomRecordsFromStrings. `lineNumber` is the number of
+// the line before the first.
+template <typename Lines>
+ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
+                              int64_t* numNodes) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
   // The lines' nodes share one arena, which lives as long as any of them.
@@ -110,7 +155,6 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   ZQGedcomNode* previous = nullptr;  // the last line kept
   int32_t previousLevel = 0;
   int32_t made = 0;
-  int32_t lineNumber = 0;
   // Within a record every line kept lands in its tree (depth equals level).
   int64_t placedInRecord = 0;
   // Lines before the first level-0 line hang from nothing; they are held
@@ -126,14 +170,15 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   };
   auto finishRecord = [&]() {
     if (!root) return;
-    if (auto record = makeRecord(std::move(root), errors)) {
+    if (auto record = ZQGedcomRecord::makeRecord(std::move(root), errors)) {
       records.push_back(std::move(record));
       ++made;
       if (numNodes) *numNodes += placedInRecord;
     }
   };
 
-  for (const ZQTextView text : *lines) {
+  ZQTextView text;
+  while (lines.next(text)) {
     ++lineNumber;
     if (text.empty()) continue;
     ZQOptText error;
@@ -180,5 +225,98 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
     previous = placed;
   }
   finishRecord();
+  return records;
+}
+
+// Texts shorter than this are grouped in one piece.
+constexpr size_t kMinimumRangeLength = 256 * 1024;
+
+// Whether grouping starts afresh at this line: a good level-0 line ends the
+// record before it, and nothing before it changes what becomes of it and
+// the lines after it.
+bool startsRecord(ZQTextView line) {
+  size_t pos = 0;
+  while (pos < line.size() && ZQUnicode::isWhite(line[pos])) ++pos;
+  if (pos == line.size() || (line[pos] != u'0' && line[pos] != u'+' && line[pos] != u'-')) return false;
+  ZQOptText error;
+  const ZQGedcomNodeRef node = ZQGedcomNode::initFromString(line, error);
+  return node && node->level() == 0;
+}
+
+// The start of the first line at or after `from` that starts a record, or
+// the text's length.
+size_t nextRecordStart(ZQTextView text, size_t from) {
+  size_t pos = from;
+  // Back to the start of the line that `from` falls in.
+  while (pos > 0 && !ZQUnicode::isLineEnd(text[pos - 1])) --pos;
+  while (pos < text.size()) {
+    size_t stop = pos;
+    while (stop < text.size() && !ZQUnicode::isLineEnd(text[stop])) ++stop;
+    if (pos >= from && startsRecord(text.substr(pos, stop - pos))) return pos;
+    pos = stop + 1;
+  }
+  return text.size();
+}
+
+int32_t countLineEnds(ZQTextView text) {
+  int32_t count = 0;
+  for (const char16_t c : text) count += ZQUnicode::isLineEnd(c);
+  return count;
+}
+
+}  // namespace
+
+std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const std::vector<ZQTextView>* lines,
+                                                                           int32_t maxCount, ZQGedcomErrors* errors,
+                                                                           int64_t* numNodes) {
+  if (!lines || lines->empty()) return std::nullopt;
+  return groupLines(ListLines(*lines), 0, maxCount, errors, numNodes);
+}
+
+ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
+                                                         int64_t* numNodes) {
+  // Cut into ranges that each start with a record, grouped side by side.
+  const size_t ranges = ZQParallel::rangeCount(text.size(), kMinimumRangeLength);
+  std::vector<size_t> starts{0};
+  for (size_t range = 1; range < ranges; ++range) {
+    const size_t start = nextRecordStart(text, std::max(starts.back(), text.size() * range / ranges));
+    if (start >= text.size()) break;
+    if (start > starts.back()) starts.push_back(start);
+  }
+  starts.push_back(text.size());
+  const size_t count = starts.size() - 1;
+
+  struct Range {
+    ZQGedcomRecordList records;
+    ZQGedcomErrors errors;
+    ZQLogBatch log;
+    int64_t numNodes = 0;
+    int32_t lineEnds = 0;
+  };
+  std::vector<Range> results(count);
+  // Line numbers run on from range to range, so each first counts its line ends.
+  ZQParallel::run(count, [&](size_t range) {
+    results[range].lineEnds = countLineEnds(text.substr(starts[range], starts[range + 1] - starts[range]));
+  });
+  std::vector<int32_t> firstLine(count, 0);
+  for (size_t range = 1; range < count; ++range)
+    firstLine[range] = firstLine[range - 1] + results[range - 1].lineEnds;
+  ZQParallel::run(count, [&](size_t range) {
+    Range& result = results[range];
+    const ZQLogBatch::Collecting collecting(result.log);
+    result.records = groupLines(TextLines(text, starts[range], starts[range + 1]), firstLine[range], 0,
+                                errors ? &result.errors : nullptr, &result.numNodes);
+  });
+
+  ZQGedcomRecordList records;
+  size_t total = 0;
+  for (const Range& result : results) total += result.records.size();
+  records.reserve(total);
+  for (Range& result : results) {
+    result.log.commit();
+    if (errors) errors->addCountOf(result.errors);
+    if (numNodes) *numNodes += result.numNodes;
+    for (std::unique_ptr<ZQGedcomRecord>& record : result.records) records.push_back(std::move(record));
+  }
   return records;
 }

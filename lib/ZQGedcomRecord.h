@@ -72,6 +72,11 @@ class ZQGedcomRecord {
     return gedcomRecordsFromStrings(lines, 0, errors);
   }
 
+  // The same for a whole text, cut into lines as ZQUnicode::splitLines cuts
+  // it; a large text is grouped in ranges side by side, with the same result.
+  static ZQGedcomRecordList gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
+                                                  int64_t* numNodes = nullptr);
+
   // The record of the right kind for a finished tree: INDI, FAM, SOUR or plain.
   static std::unique_ptr<ZQGedcomRecord> makeRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
 

@@ -12,7 +12,6 @@
 #include "ZQGedcomSourRecord.h"
 #include "ZQLogger.h"
 #include "platform/ZQUnicode.h"
-#include "platform/ZQUnicode.h"
 
 namespace {
 
@@ -51,10 +50,7 @@ ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErr
 ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
 void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text) {
-  if (text) {
-    const std::vector<ZQTextView> lines = ZQUnicode::splitLines(*text);
-    records_ = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, 0, errors_, &numNodes_);
-  }
+  if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
   indexNames();

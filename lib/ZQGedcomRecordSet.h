@@ -122,13 +122,22 @@ class ZQGedcomRecordSet {
   void readRecords(std::optional<ZQTextView> text);
   void indexRecords();
   void indexNames();
+  // The checks of one person and of one family. The load checks ranges of
+  // them side by side, so they report into the list given and use the link
+  // index given; they change nothing else.
+  void checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
+                   ZQGedcomRecordLinkIndex& familyRoles) const;
+  void checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
+                   ZQGedcomRecordLinkIndex& personLinks) const;
   // The family a person's FAMC or FAMS line names; an undefined one is reported.
-  const ZQGedcomFamRecord* familyNamedBy(const ZQGedcomNode* line);
+  const ZQGedcomFamRecord* familyNamedBy(const ZQGedcomNode* line, ZQGedcomErrors* errors) const;
   // The roles in which that family names the person; all 0 for an undefined family.
-  ZQGedcomRecordLinkIndex::Match rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line);
+  ZQGedcomRecordLinkIndex::Match rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line,
+                                               ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& familyRoles) const;
   // The FAMC and FAMS lines by which the person named by a family's line
   // names the family; all 0 for an undefined person.
-  ZQGedcomRecordLinkIndex::Match linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line);
+  ZQGedcomRecordLinkIndex::Match linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line,
+                                               ZQGedcomRecordLinkIndex& personLinks) const;
 
   ZQOptText path_;
   std::optional<ZQGedcomRecordList> records_;

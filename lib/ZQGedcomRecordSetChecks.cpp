@@ -11,6 +11,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSourRecord.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -28,6 +29,36 @@ ZQText message(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 int32_t errorCount(const ZQGedcomErrors* errors) { return errors ? errors->count() : 0; }
+
+// Fewer items than this are checked in one piece.
+constexpr size_t kMinimumCheckRange = 2048;
+
+// Runs check(item, errors, links) over the items, cut into ranges that are
+// checked side by side, each with an error list, a log batch and link
+// indexes of its own; the ranges' log lines and counts then join in order,
+// as if one pass had checked everything.
+template <typename Item, typename Check>
+void checkInRanges(const std::vector<Item>& items, ZQGedcomErrors* errors,
+                   std::initializer_list<const char16_t*> roleTags, Check check) {
+  struct Range {
+    ZQGedcomErrors errors;
+    ZQLogBatch log;
+  };
+  const size_t ranges = ZQParallel::rangeCount(items.size(), kMinimumCheckRange);
+  std::vector<Range> results(ranges);
+  ZQParallel::run(ranges, [&](size_t range) {
+    Range& result = results[range];
+    const ZQLogBatch::Collecting collecting(result.log);
+    ZQGedcomRecordLinkIndex links(roleTags);
+    const size_t end = items.size() * (range + 1) / ranges;
+    for (size_t i = items.size() * range / ranges; i < end; ++i)
+      check(items[i], errors ? &result.errors : nullptr, links);
+  });
+  for (Range& result : results) {
+    result.log.commit();
+    if (errors) errors->addCountOf(result.errors);
+  }
+}
 
 std::optional<ZQTextView> valueOf(const ZQGedcomNode* line) {
   if (!line || !line->value()) return std::nullopt;
@@ -62,9 +93,10 @@ bool ZQGedcomRecordSet::validate() {
 
 void ZQGedcomRecordSet::validateReferences() {
   if (!records_) return;
-  ZQGedcomNodes links;
-  links.reserve(kInitialReferenceRoom);
-  for (const std::unique_ptr<ZQGedcomRecord>& record : *records_) {
+  checkInRanges(*records_, errors_, {}, [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
+                                               ZQGedcomRecordLinkIndex&) {
+    thread_local ZQGedcomNodes links;
+    links.clear();
     record->getNodesWithXrefValues(links);
     for (const ZQGedcomNode* line : links) {
       auto found = fullIndex_.find(*line->value());
@@ -73,26 +105,30 @@ void ZQGedcomRecordSet::validateReferences() {
       else if (!checkReferenceRecordTypes(*record, *line, *found->second))
         ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(line->value())));
     }
-    links.clear();
-  }
+    // One record with a million links does not keep its list for the thread's life.
+    constexpr size_t kKeptRoom = 4096;
+    if (links.capacity() > kKeptRoom) links = {};
+  });
 }
 
-const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(const ZQGedcomNode* line) {
+const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(const ZQGedcomNode* line, ZQGedcomErrors* errors) const {
   const ZQGedcomFamRecord* family = famWithKey(valueOf(line));
   if (!family)
-    addError(errors_, ZQGedcomErrorUndefinedKey, line ? line->lineNumber() : 0,
+    addError(errors, ZQGedcomErrorUndefinedKey, line ? line->lineNumber() : 0,
              message("FAM {}", show(line ? line->value() : std::nullopt)));
   return family;
 }
 
-ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line) {
-  const ZQGedcomFamRecord* family = familyNamedBy(line);
-  return family ? familyRoles_.match(*family, personKey) : ZQGedcomRecordLinkIndex::Match{};
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line,
+                                                                 ZQGedcomErrors* errors,
+                                                                 ZQGedcomRecordLinkIndex& familyRoles) const {
+  const ZQGedcomFamRecord* family = familyNamedBy(line, errors);
+  return family ? familyRoles.match(*family, personKey) : ZQGedcomRecordLinkIndex::Match{};
 }
 
 int32_t ZQGedcomRecordSet::checkIndi(ZQTextView key, const ZQGedcomNode* line, int32_t* asHusb, int32_t* asWife,
                                      int32_t* asChil) {
-  const auto roles = rolesInFamily(key, line);
+  const auto roles = rolesInFamily(key, line, errors_, familyRoles_);
   if (asHusb) *asHusb = roles.count[kHusb];
   if (asWife) *asWife = roles.count[kWife];
   if (asChil) *asChil = roles.count[kChil];
@@ -104,84 +140,91 @@ int32_t ZQGedcomRecordSet::checkIndiNew(ZQTextView key, const ZQGedcomNode* line
   husbLines.clear();
   wifeLines.clear();
   chilLines.clear();
-  const ZQGedcomFamRecord* family = familyNamedBy(line);
+  const ZQGedcomFamRecord* family = familyNamedBy(line, errors_);
   if (!family) return 0;
   familyRoles_.collect(*family, key, {&husbLines, &wifeLines, &chilLines});
   return static_cast<int32_t>(husbLines.size() + wifeLines.size() + chilLines.size());
 }
 
 void ZQGedcomRecordSet::validateIndis() {
-  for (const ZQGedcomIndiRecord* person : indiRecords_) {
-    const ZQTextView key = *person->key();
-    const int32_t personLine = person->lineNumber();
-    const ZQGedcomNode* name = person->name();
-    if (!name || !name->value())
-      addError(errors_, ZQGedcomErrorIllegalName, name ? name->lineNumber() : 0, message("INDI {}", show(key)));
-    const int32_t sex = sexValue(person->sex());
-
-    int32_t childTotal = 0;
-    for (const ZQGedcomNode* famc : person->famcArray()) {
-      const auto family = [famc] { return show(famc->value()); };
-      const auto roles = rolesInFamily(key, famc);
-      // The line-number form of the same count reports an undefined family
-      // a second time; of its lists only the first lines are reported.
-      const auto lines = rolesInFamily(key, famc);
-      childTotal += roles.count[kChil];
-      if (roles.count[kHusb] > 0)
-        addError(errors_, ZQGedcomErrorWrongRole, personLine,
-                 message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
-      if (roles.count[kWife] > 0)
-        addError(errors_, ZQGedcomErrorWrongRole, personLine,
-                 message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
-      if (roles.count[kChil] == 0)
-        addError(errors_, ZQGedcomErrorMissingLink, personLine,
-                 message("INDI {} not in FAM {} as CHIL", show(key), family()));
-      if (roles.total() > 1)
-        addError(errors_, ZQGedcomErrorMultipleRoles, personLine,
-                 message("INDI {} in FAM {} multiple roles", show(key), family()));
-      if (lines.count[kHusb] > 0)
-        addError(errors_, ZQGedcomErrorWrongRole, lines.firstLine[kHusb],
-                 message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
-      if (lines.count[kWife] > 0)
-        addError(errors_, ZQGedcomErrorWrongRole, lines.firstLine[kWife],
-                 message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
-    }
-    if (childTotal > 1) addObject(errors_, message("INDI {} is CHIL in multiple FAMs", show(key)));
-
-    for (const ZQGedcomNode* fams : person->famsArray()) {
-      const auto family = [fams] { return show(fams->value()); };
-      const auto roles = rolesInFamily(key, fams);
-      if (roles.count[kHusb] > 0 && sex != 1)
-        addError(errors_, ZQGedcomErrorWrongSex, personLine,
-                 message("INDI {} in FAM {} should be male", show(key), family()));
-      if (roles.count[kWife] > 0 && sex != 2)
-        addError(errors_, ZQGedcomErrorWrongSex, personLine,
-                 message("INDI {} in FAM {} should be female", show(key), family()));
-      if (roles.count[kChil] > 0)
-        addError(errors_, ZQGedcomErrorWrongRole, personLine,
-                 message("INDI {} in FAM {} should be spouse", show(key), family()));
-      if (roles.total() > 1)
-        addError(errors_, ZQGedcomErrorMultipleRoles, personLine,
-                 message("INDI {} in FAM {} multiple roles", show(key), family()));
-    }
-
-    for (const ZQGedcomNode* citation : person->getNodesWithTag(u"SOUR")) {
-      if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
-        addError(errors_, ZQGedcomErrorUndefinedKey, citation->lineNumber(),
-                 message("SOUR {} does not exist", show(citation->value())));
-    }
-  }
+  checkInRanges(indiRecords_, errors_, {u"HUSB", u"WIFE", u"CHIL"},
+                [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& roles) {
+                  checkPerson(*person, errors, roles);
+                });
   ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
 }
 
-ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line) {
+void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
+                                    ZQGedcomRecordLinkIndex& familyRoles) const {
+  const ZQTextView key = *person.key();
+  const int32_t personLine = person.lineNumber();
+  const ZQGedcomNode* name = person.name();
+  if (!name || !name->value())
+    addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber() : 0, message("INDI {}", show(key)));
+  const int32_t sex = sexValue(person.sex());
+
+  int32_t childTotal = 0;
+  for (const ZQGedcomNode* famc : person.famcArray()) {
+    const auto family = [famc] { return show(famc->value()); };
+    const auto roles = rolesInFamily(key, famc, errors, familyRoles);
+    // The line-number form of the same count reports an undefined family
+    // a second time; of its lists only the first lines are reported.
+    const auto lines = rolesInFamily(key, famc, errors, familyRoles);
+    childTotal += roles.count[kChil];
+    if (roles.count[kHusb] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, personLine,
+               message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
+    if (roles.count[kWife] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, personLine,
+               message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
+    if (roles.count[kChil] == 0)
+      addError(errors, ZQGedcomErrorMissingLink, personLine,
+               message("INDI {} not in FAM {} as CHIL", show(key), family()));
+    if (roles.total() > 1)
+      addError(errors, ZQGedcomErrorMultipleRoles, personLine,
+               message("INDI {} in FAM {} multiple roles", show(key), family()));
+    if (lines.count[kHusb] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, lines.firstLine[kHusb],
+               message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
+    if (lines.count[kWife] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, lines.firstLine[kWife],
+               message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
+  }
+  if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
+
+  for (const ZQGedcomNode* fams : person.famsArray()) {
+    const auto family = [fams] { return show(fams->value()); };
+    const auto roles = rolesInFamily(key, fams, errors, familyRoles);
+    if (roles.count[kHusb] > 0 && sex != 1)
+      addError(errors, ZQGedcomErrorWrongSex, personLine,
+               message("INDI {} in FAM {} should be male", show(key), family()));
+    if (roles.count[kWife] > 0 && sex != 2)
+      addError(errors, ZQGedcomErrorWrongSex, personLine,
+               message("INDI {} in FAM {} should be female", show(key), family()));
+    if (roles.count[kChil] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, personLine,
+               message("INDI {} in FAM {} should be spouse", show(key), family()));
+    if (roles.total() > 1)
+      addError(errors, ZQGedcomErrorMultipleRoles, personLine,
+               message("INDI {} in FAM {} multiple roles", show(key), family()));
+  }
+
+  for (const ZQGedcomNode* citation : person.getNodesWithTag(u"SOUR")) {
+    if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
+      addError(errors, ZQGedcomErrorUndefinedKey, citation->lineNumber(),
+               message("SOUR {} does not exist", show(citation->value())));
+  }
+}
+
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line,
+                                                                 ZQGedcomRecordLinkIndex& personLinks) const {
   const ZQGedcomIndiRecord* person = indiWithKey(valueOf(line));
   if (!person) return {};
-  return personLinks_.match(*person, familyKey);
+  return personLinks.match(*person, familyKey);
 }
 
 int32_t ZQGedcomRecordSet::checkFam(ZQTextView key, const ZQGedcomNode* line, int32_t* asFamc, int32_t* asFams) {
-  const auto links = linksOfPerson(key, line);
+  const auto links = linksOfPerson(key, line, personLinks_);
   if (asFamc) *asFamc = links.count[kFamc];
   if (asFams) *asFams = links.count[kFams];
   return links.total();
@@ -198,40 +241,46 @@ int32_t ZQGedcomRecordSet::checkFamNew(ZQTextView key, const ZQGedcomNode* line,
 }
 
 void ZQGedcomRecordSet::validateFams() {
-  for (const ZQGedcomFamRecord* family : famRecords_) {
-    const ZQTextView key = *family->key();
-    for (const ZQGedcomNode* husb : family->husbArray()) {
-      const auto person = [husb] { return show(husb->value()); };
-      if (!indiWithKey(valueOf(husb))) {
-        addError(errors_, ZQGedcomErrorUndefinedKey, husb->lineNumber(), message("INDI {} undefined", person()));
-        continue;
-      }
-      // Judged from the line lists, whose emptiness is all that counts here.
-      const auto links = linksOfPerson(key, husb);
-      if (links.count[kFamc] > 0)
-        addObject(errors_, message("FAM {} is FAMC in INDI {} but should be FAMS one", show(key), person()));
-      if (links.count[kFams] == 0)
-        addObject(errors_, message("FAM {} should be FAMS in INDI {} but isn't two", show(key), person()));
-      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-    }
-    for (const ZQGedcomNode* wife : family->wifeArray()) {
-      const auto person = [wife] { return show(wife->value()); };
-      const auto links = linksOfPerson(key, wife);
-      if (links.count[kFamc] > 0)
-        addObject(errors_, message("FAM {} is FAMC in INDI {} but should be FAMS three", show(key), person()));
-      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-    }
-    for (const ZQGedcomNode* chil : family->chilArray()) {
-      const auto person = [chil] { return show(chil->value()); };
-      const auto links = linksOfPerson(key, chil);
-      if (links.count[kFams] > 0)
-        addObject(errors_, message("FAM {} is FAMS in INDI {} but should be FAMC four", show(key), person()));
-      if (links.total() > 1) addObject(errors_, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-    }
-    for (const ZQGedcomNode* citation : family->getNodesWithTag(u"SOUR")) {
-      if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
-        addObject(errors_, message("INDI {} has SOUR {} that does not exist", show(key), show(citation->value())));
-    }
-  }
+  checkInRanges(famRecords_, errors_, {u"FAMC", u"FAMS"},
+                [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& links) {
+                  checkFamily(*family, errors, links);
+                });
   ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
+}
+
+void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
+                                    ZQGedcomRecordLinkIndex& personLinks) const {
+  const ZQTextView key = *family.key();
+  for (const ZQGedcomNode* husb : family.husbArray()) {
+    const auto person = [husb] { return show(husb->value()); };
+    if (!indiWithKey(valueOf(husb))) {
+      addError(errors, ZQGedcomErrorUndefinedKey, husb->lineNumber(), message("INDI {} undefined", person()));
+      continue;
+    }
+    // Judged from the line lists, whose emptiness is all that counts here.
+    const auto links = linksOfPerson(key, husb, personLinks);
+    if (links.count[kFamc] > 0)
+      addObject(errors, message("FAM {} is FAMC in INDI {} but should be FAMS one", show(key), person()));
+    if (links.count[kFams] == 0)
+      addObject(errors, message("FAM {} should be FAMS in INDI {} but isn't two", show(key), person()));
+    if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+  }
+  for (const ZQGedcomNode* wife : family.wifeArray()) {
+    const auto person = [wife] { return show(wife->value()); };
+    const auto links = linksOfPerson(key, wife, personLinks);
+    if (links.count[kFamc] > 0)
+      addObject(errors, message("FAM {} is FAMC in INDI {} but should be FAMS three", show(key), person()));
+    if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+  }
+  for (const ZQGedcomNode* chil : family.chilArray()) {
+    const auto person = [chil] { return show(chil->value()); };
+    const auto links = linksOfPerson(key, chil, personLinks);
+    if (links.count[kFams] > 0)
+      addObject(errors, message("FAM {} is FAMS in INDI {} but should be FAMC four", show(key), person()));
+    if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
+  }
+  for (const ZQGedcomNode* citation : family.getNodesWithTag(u"SOUR")) {
+    if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
+      addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(citation->value())));
+  }
 }

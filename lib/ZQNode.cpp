@@ -21,14 +21,13 @@ void appendIndent(ZQText& output, const ZQOptText& indent, size_t depth) {
 }  // namespace
 
 ZQNode::ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes) {
-  ++numAllocated_;
+  numAllocated_.fetch_add(1, std::memory_order_relaxed);
   setName(std::move(name));
   setValue(std::move(value));
   if (attributes) owned_->attributes = std::make_unique<ZQAttributeMap>(*attributes);
 }
 
 ZQNode::ZQNode(const ZQText* name, ZQOptTextView value) : name_(name) {
-  ++numAllocated_;
   if (value) {
     static constexpr char16_t kEmpty[] = u"";
     valueData_ = value->data() ? value->data() : kEmpty;
@@ -55,7 +54,7 @@ void ZQNode::setValue(ZQOptText value) {
 }
 
 ZQNode::~ZQNode() {
-  ++numDeallocated_;
+  numDeallocated_.fetch_add(1, std::memory_order_relaxed);
   if (!children_) return;
   // Tear the subtree down with an explicit stack: a child that nothing else
   // holds gives its children to the stack before it dies, so no destructor

@@ -11,6 +11,7 @@
 // hold one of its nodes too. Every walk over a tree, destruction included,
 // uses an explicit stack, so a tree may be nested arbitrarily deep.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ class ZQNode {
  public:
   ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes = nullptr);
   // Refers to texts that outlive the node (a load's arena): nothing is copied.
+  // The arena counts such nodes (see ZQNodeArena).
   ZQNode(const ZQText* name, ZQOptTextView value);
   virtual ~ZQNode();
   ZQNode(const ZQNode&) = delete;
@@ -47,8 +49,11 @@ class ZQNode {
   const ZQAttributeMap* attributes() const { return owned_ ? owned_->attributes.get() : nullptr; }
   void setAttributes(std::unique_ptr<ZQAttributeMap> attributes) { ownedParts().attributes = std::move(attributes); }
 
-  static int64_t numAllocated() { return numAllocated_; }
-  static int64_t numDeallocated() { return numDeallocated_; }
+  // Nodes made and destroyed in this process, for leak tests.
+  static int64_t numAllocated() { return numAllocated_.load(std::memory_order_relaxed); }
+  static int64_t numDeallocated() { return numDeallocated_.load(std::memory_order_relaxed); }
+  // Counts nodes an arena made (all at once: a load makes them on several threads).
+  static void countAllocated(int64_t count) { numAllocated_.fetch_add(count, std::memory_order_relaxed); }
 
   int32_t numChildren() const;
   void addChild(ZQNodeRef child);
@@ -101,8 +106,8 @@ class ZQNode {
   std::unique_ptr<OwnedParts> owned_;
   uint32_t valueSize_ = 0;
 
-  static inline int64_t numAllocated_ = 0;
-  static inline int64_t numDeallocated_ = 0;
+  static inline std::atomic<int64_t> numAllocated_{0};
+  static inline std::atomic<int64_t> numDeallocated_{0};
 };
 
 // The text with the characters XML reserves (& < > ") written as entities.

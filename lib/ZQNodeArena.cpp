@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ZQNode.h"
+
 namespace {
 
 // Small texts take small blocks; large files end up with blocks of 1 MiB.
@@ -13,6 +15,11 @@ constexpr size_t kLargestBlockSize = 1 << 20;
 }  // namespace
 
 ZQNodeArena* ZQNodeArena::create() { return new ZQNodeArena(); }
+
+void ZQNodeArena::Releaser::operator()(ZQNodeArena* arena) const {
+  ZQNode::countAllocated(arena->made_);
+  arena->release();
+}
 
 void ZQNodeArena::release() {
   if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;

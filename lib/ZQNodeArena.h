@@ -5,11 +5,14 @@
 //
 // Nodes are shared and may outlive whatever loaded them, so the arena counts
 // the nodes it holds and frees its blocks when the last of them and its
-// creator are gone. Memory of a node that dies early is not reused.
+// creator are gone. Memory of a node that dies early is not reused. One
+// thread fills an arena at a time; a load split over threads gives each of
+// its ranges an arena of its own.
 
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +42,7 @@ class ZQNodeArena {
 
     T* allocate(size_t n) {
       arena_->retain();
+      ++arena_->made_;
       return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T)));
     }
     void deallocate(T*, size_t) { arena_->release(); }
@@ -50,9 +54,10 @@ class ZQNodeArena {
     ZQNodeArena* arena_;
   };
 
-  // Holds the creator's reference for a scope.
+  // Holds the creator's reference for a scope; at its end the nodes made
+  // are counted in ZQNode's totals.
   struct Releaser {
-    void operator()(ZQNodeArena* arena) const { arena->release(); }
+    void operator()(ZQNodeArena* arena) const;
   };
   using Owner = std::unique_ptr<ZQNodeArena, Releaser>;
 
@@ -61,6 +66,7 @@ class ZQNodeArena {
   void retain() { references_.fetch_add(1, std::memory_order_relaxed); }
 
   std::atomic<size_t> references_{1};
+  int64_t made_ = 0;  // allocations so far, one per node
   std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
   // The names last interned, by a cheap hash: most lines find their tag
   // here without hashing the whole text.

@@ -13,6 +13,9 @@ std::vector<std::string>* ZQLog::capture_ = nullptr;
 
 namespace {
 
+// The batch collecting this thread's lines, if any.
+thread_local std::vector<std::string>* collecting = nullptr;
+
 struct LogState {
   std::FILE* stream = stderr;
   ZQLog::Style style = ZQLog::Style::Stamped;
@@ -117,7 +120,15 @@ void flushLocked(LogState& s) {
 }  // namespace
 
 void ZQLog::write(std::string_view message) {
+  if (collecting) {
+    collecting->emplace_back(message);
+    return;
+  }
   std::lock_guard<std::mutex> lock(logMutex());
+  writeLocked(message);
+}
+
+void ZQLog::writeLocked(std::string_view message) {
   if (capture_) {
     capture_->emplace_back(message);
     return;
@@ -148,3 +159,18 @@ void ZQLog::flush() {
 ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &lines_; }
 
 ZQLogCapture::~ZQLogCapture() { ZQLog::capture_ = previous_; }
+
+ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { collecting = &batch.lines_; }
+
+ZQLogBatch::Collecting::~Collecting() { collecting = previous_; }
+
+void ZQLogBatch::commit() {
+  if (lines_.empty()) return;
+  if (collecting) {  // committed inside another batch: it joins that one
+    for (std::string& line : lines_) collecting->push_back(std::move(line));
+  } else {
+    std::lock_guard<std::mutex> lock(logMutex());
+    for (const std::string& line : lines_) ZQLog::writeLocked(line);
+  }
+  lines_.clear();
+}

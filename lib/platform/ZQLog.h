@@ -24,7 +24,33 @@ class ZQLog {
 
  private:
   friend class ZQLogCapture;
+  friend class ZQLogBatch;
+  static void writeLocked(std::string_view message);
   static std::vector<std::string>* capture_;
+};
+
+// Log lines held back so that work split over threads logs in the order
+// one thread would have: each range collects into a batch of its own, and
+// the batches are committed in range order once all are done.
+class ZQLogBatch {
+ public:
+  // While it lives, the lines its thread logs go into the batch.
+  class Collecting {
+   public:
+    explicit Collecting(ZQLogBatch& batch);
+    ~Collecting();
+    Collecting(const Collecting&) = delete;
+    Collecting& operator=(const Collecting&) = delete;
+
+   private:
+    std::vector<std::string>* previous_;
+  };
+
+  // Writes the lines collected, in order, and empties the batch.
+  void commit();
+
+ private:
+  std::vector<std::string> lines_;
 };
 
 // While one exists, log lines are collected here (unescaped, unprefixed)

@@ -1,0 +1,57 @@
+#include "platform/ZQParallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Beyond this the steps are bound by memory, not by cores.
+constexpr size_t kMostThreads = 8;
+
+std::atomic<size_t> chosenLimit{0};
+
+size_t defaultLimit() {
+  static const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::min(cores, kMostThreads);
+}
+
+}  // namespace
+
+size_t ZQParallel::threadLimit() {
+  const size_t limit = chosenLimit.load(std::memory_order_relaxed);
+  return limit == 0 ? defaultLimit() : limit;
+}
+
+void ZQParallel::setThreadLimit(size_t limit) { chosenLimit.store(limit, std::memory_order_relaxed); }
+
+size_t ZQParallel::rangeCount(size_t count, size_t minimumRange) {
+  const size_t byLength = count / std::max<size_t>(1, minimumRange);
+  return std::clamp<size_t>(byLength, 1, threadLimit());
+}
+
+void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
+  if (ranges == 0) return;
+  std::vector<std::exception_ptr> failures(ranges);
+  auto guarded = [&work, &failures](size_t range) {
+    try {
+      work(range);
+    } catch (...) {
+      failures[range] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(ranges - 1);
+  try {
+    for (size_t range = 1; range < ranges; ++range) threads.emplace_back(guarded, range);
+  } catch (...) {
+    // No thread to be had: the ranges not started run here.
+    for (size_t range = threads.size() + 1; range < ranges; ++range) guarded(range);
+  }
+  guarded(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}

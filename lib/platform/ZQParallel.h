@@ -1,0 +1,29 @@
+#pragma once
+// Work split over the machine's cores. A load of a large file runs the same
+// steps over a million lines and a hundred thousand records; each step cuts
+// its items into a few contiguous ranges, works them on threads of their
+// own and joins the results in range order, so what comes out (records, log
+// lines, counts) is exactly what one pass from the first item would give.
+//
+// Small inputs are not split: below a step's minimum range everything runs
+// on the caller's thread, as does everything while the limit is 1.
+
+#include <cstddef>
+#include <functional>
+
+class ZQParallel {
+ public:
+  // How many ranges `count` items are cut into: at most the thread limit,
+  // and each at least `minimumRange` items long. Always at least 1.
+  static size_t rangeCount(size_t count, size_t minimumRange);
+
+  // Calls work(range) for range 0 .. ranges - 1, each on a thread of its own
+  // (the first on the caller's), and returns when all are done. An
+  // exception thrown by any of them is thrown again here, after the join.
+  static void run(size_t ranges, const std::function<void(size_t range)>& work);
+
+  // The limit on threads per step; by default the number of cores, at most 8.
+  // 0 restores the default.
+  static size_t threadLimit();
+  static void setThreadLimit(size_t limit);
+};
