@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -41,7 +42,8 @@ uint16_t ZQAnsel::unicodeEquivalent(uint16_t c) {
 
 ZQText ZQAnsel::stringFromData(std::string_view data) {
   // Each byte gives at most one unit, so the output never grows.
-  ZQText out(data.size(), u'\0');
+  ZQText out;
+  ZQMemory::resizeLarge(out, data.size());
   size_t length = 0;
   std::array<char16_t, kMaxPendingMarks> marks{};
   int numMarks = 0;

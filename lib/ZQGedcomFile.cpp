@@ -18,6 +18,7 @@
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -206,7 +207,8 @@ Converted convert(Charset charset, std::string_view bytes) {
 
   // UTF-16 needs one unit per two bytes; the others at most one per byte.
   const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
-  ZQText out(utf16 ? bytes.size() / 2 + 1 : bytes.size() + 1, u'\0');
+  ZQText out;
+  ZQMemory::resizeLarge(out, utf16 ? bytes.size() / 2 + 1 : bytes.size() + 1);
   const char* source = bytes.data();
   const char* sourceEnd = bytes.data() + bytes.size();
   size_t written = 0;
@@ -247,7 +249,8 @@ ZQOptText decodeUtf8(std::string_view bytes) {
 
 // The 7-bit decoding; it only ever sees bytes below 0x80.
 ZQText decodeAscii(std::string_view bytes) {
-  ZQText text(bytes.size(), u'\0');
+  ZQText text;
+  ZQMemory::resizeLarge(text, bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
   return text;
 }

@@ -11,6 +11,7 @@
 #include "ZQGedcomName.h"
 #include "ZQGedcomSourRecord.h"
 #include "ZQLogger.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -20,19 +21,18 @@ constexpr size_t kInitialNameRoom = 1000;
 
 // Enters the record under its key unless the index holds the key already.
 template <typename Record>
-bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& list, ZQTextView key,
-               ZQGedcomRecord* record) {
-  auto* typed = dynamic_cast<Record*>(record);
-  if (!typed || !index.try_emplace(key, typed).second) return false;
-  list.push_back(typed);
+bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& list, ZQTextView key, Record* record) {
+  if (!record || !index.tryAdd(key, record)) return false;
+  list.push_back(record);
   return true;
 }
 
+// Fewer records than this are read in one piece.
+constexpr size_t kMinimumIndexRange = 4096;
+
 template <typename Record>
 Record* lookUp(const ZQGedcomRecordSet::Index<Record>& index, std::optional<ZQTextView> key) {
-  if (!key) return nullptr;
-  auto found = index.find(*key);
-  return found == index.end() ? nullptr : found->second;
+  return key ? index.find(*key) : nullptr;
 }
 
 template <typename Record>
@@ -53,35 +53,80 @@ void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text) {
   if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
-  indexNames();
-  validate();
+  // The checks never read the name index and building it logs nothing, so
+  // a large set builds it beside them.
+  const bool beside = indiRecords_.size() >= kMinimumIndexRange;
+  ZQParallel::run(beside ? 2 : 1, [this, beside](size_t task) {
+    if (task == 1 || !beside) indexNames();
+    if (task == 0) validate();
+  });
 }
 
 void ZQGedcomRecordSet::indexRecords() {
-  indiRecords_.reserve(kInitialListRoom);
-  famRecords_.reserve(kInitialListRoom);
-  sourRecords_.reserve(kInitialListRoom);
-  fullIndex_.reserve(std::max(kInitialListRoom, records_ ? records_->size() : 0));
-  indiIndex_.reserve(kInitialListRoom);
-  famIndex_.reserve(kInitialListRoom);
-  sourIndex_.reserve(kInitialListRoom);
-  if (!records_) return;
+  if (!records_) {
+    indiRecords_.reserve(kInitialListRoom);
+    famRecords_.reserve(kInitialListRoom);
+    sourRecords_.reserve(kInitialListRoom);
+    return;
+  }
+  // What the indexes need of each record, read side by side: the records
+  // lie where the loading threads made them, and reading them one after the
+  // other would wait on memory for each. The entering below then reads this
+  // compact list, in file order.
+  struct Entry {
+    ZQGedcomRecord* record = nullptr;
+    ZQTextView key;
+    bool hasKey = false;
+    ZQGedcomIndiRecord* indi = nullptr;
+    ZQGedcomFamRecord* fam = nullptr;
+    ZQGedcomSourRecord* sour = nullptr;
+  };
+  std::vector<Entry> entries(records_->size());
+  const size_t ranges = ZQParallel::rangeCount(entries.size(), kMinimumIndexRange);
+  ZQParallel::run(ranges, [&](size_t range) {
+    const size_t end = entries.size() * (range + 1) / ranges;
+    for (size_t i = entries.size() * range / ranges; i < end; ++i) {
+      ZQGedcomRecord* record = (*records_)[i].get();
+      Entry& entry = entries[i];
+      entry.record = record;
+      if (!record->key()) continue;
+      // A view of the record's own key, which lives and stays put as long as the record.
+      entry.key = *record->key();
+      entry.hasKey = true;
+      const ZQText& tag = record->tag();
+      if (tag == u"INDI") entry.indi = dynamic_cast<ZQGedcomIndiRecord*>(record);
+      if (tag == u"FAM") entry.fam = dynamic_cast<ZQGedcomFamRecord*>(record);
+      if (tag == u"SOUR") entry.sour = dynamic_cast<ZQGedcomSourRecord*>(record);
+    }
+  });
+  size_t indis = 0, fams = 0, sours = 0;
+  for (const Entry& entry : entries) {
+    indis += entry.indi != nullptr;
+    fams += entry.fam != nullptr;
+    sours += entry.sour != nullptr;
+  }
+  indiRecords_.reserve(std::max(kInitialListRoom, indis));
+  famRecords_.reserve(std::max(kInitialListRoom, fams));
+  sourRecords_.reserve(std::max(kInitialListRoom, sours));
+  fullIndex_.reserve(std::max(kInitialListRoom, entries.size()));
+  indiIndex_.reserve(std::max(kInitialListRoom, indis));
+  famIndex_.reserve(std::max(kInitialListRoom, fams));
+  sourIndex_.reserve(std::max(kInitialListRoom, sours));
 
-  for (const std::unique_ptr<ZQGedcomRecord>& record : *records_) {
-    const ZQText& tag = record->tag();
-    if (!record->key()) {
+  for (const Entry& entry : entries) {
+    ZQGedcomRecord* record = entry.record;
+    if (!entry.hasKey) {
+      const ZQText& tag = record->tag();
       if (tag != u"HEAD" && tag != u"TRLR")
         addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
       continue;
     }
-    // A view of the record's own key, which lives and stays put as long as the record.
-    const ZQTextView key = *record->key();
-    if (!fullIndex_.try_emplace(key, record.get()).second)
-      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), tag + u" " + *record->key());
+    if (!fullIndex_.tryAdd(entry.key, record))
+      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
     // Each kind keeps the first record of a key, even when another kind took the key first.
-    if (tag == u"INDI" && indexOnce(indiIndex_, indiRecords_, key, record.get())) continue;
-    if (tag == u"FAM" && indexOnce(famIndex_, famRecords_, key, record.get())) continue;
-    if (tag == u"SOUR") indexOnce(sourIndex_, sourRecords_, key, record.get());
+    if (indexOnce(indiIndex_, indiRecords_, entry.key, entry.indi)) continue;
+    if (indexOnce(famIndex_, famRecords_, entry.key, entry.fam)) continue;
+    indexOnce(sourIndex_, sourRecords_, entry.key, entry.sour);
   }
 }
 

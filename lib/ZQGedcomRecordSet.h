@@ -16,6 +16,7 @@
 
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordLinkIndex.h"
+#include "ZQKeyIndex.h"
 #include "platform/ZQText.h"
 
 class ZQGedcomErrors;
@@ -27,7 +28,7 @@ class ZQLogger;
 class ZQGedcomRecordSet {
  public:
   template <typename Record>
-  using Index = std::unordered_map<ZQTextView, Record*>;
+  using Index = ZQKeyIndex<Record>;
   // Name key (JS530) to the keys of the persons with a name of that key.
   using NameIndex = std::unordered_map<ZQText, std::vector<ZQTextView>>;
 

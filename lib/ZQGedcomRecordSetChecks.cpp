@@ -99,10 +99,10 @@ void ZQGedcomRecordSet::validateReferences() {
     links.clear();
     record->getNodesWithXrefValues(links);
     for (const ZQGedcomNode* line : links) {
-      auto found = fullIndex_.find(*line->value());
-      if (found == fullIndex_.end())
+      const ZQGedcomRecord* target = fullIndex_.find(*line->value());
+      if (!target)
         ZQLog::write(fmt::format("record with key {} does not exist", show(line->value())));
-      else if (!checkReferenceRecordTypes(*record, *line, *found->second))
+      else if (!checkReferenceRecordTypes(*record, *line, *target))
         ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(line->value())));
     }
     // One record with a million links does not keep its list for the thread's life.

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "ZQNode.h"
+#include "platform/ZQMemory.h"
 
 namespace {
 
-// Small texts take small blocks; large files end up with blocks of 1 MiB.
+// Small texts take small blocks; large files end up with blocks of 4 MiB,
+// which can take huge pages.
 constexpr size_t kFirstBlockSize = 4096;
-constexpr size_t kLargestBlockSize = 1 << 20;
+constexpr size_t kLargestBlockSize = 2 * ZQMemory::kHugePageSize;
 
 }  // namespace
 
@@ -32,6 +34,7 @@ void* ZQNodeArena::allocate(size_t size, size_t alignment) {
     const size_t blockSize = std::max(nextBlockSize_, size + alignment);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
     next_ = blocks_.back().get();
+    ZQMemory::preferHugePages(next_, blockSize);
     left_ = blockSize;
     return allocate(size, alignment);
   }

@@ -16,14 +16,13 @@ int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
-  const auto& index = document->recordSet()->fullIndex();
   const ZQText wanted = fromUtf8(key);
-  auto found = index.find(wanted);
-  if (found == index.end()) {
+  const ZQGedcomRecord* found = document->recordSet()->fullIndex().find(wanted);
+  if (!found) {
     cliFail(fmt::format("no record with key {} in {}", cliShow(key), cliShow(path)));
     return kCliFailed;
   }
-  const ZQGedcomRecord& record = *found->second;
+  const ZQGedcomRecord& record = *found;
   cliPrintText(stdout, parsed.has("--xml") ? record.root()->fullXMLDescription() : record.description());
   std::fflush(stdout);
   return kCliOk;

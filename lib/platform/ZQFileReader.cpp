@@ -7,6 +7,8 @@
 #include <climits>
 #include <new>
 
+#include "platform/ZQMemory.h"
+
 std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -18,7 +20,7 @@ std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
   std::optional<std::string> bytes;
   try {
     bytes.emplace();
-    bytes->resize(static_cast<size_t>(info.st_size));
+    ZQMemory::resizeLarge(*bytes, static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < bytes->size()) {
       const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);

@@ -33,7 +33,6 @@ size_t ZQParallel::rangeCount(size_t count, size_t minimumRange) {
 }
 
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
-  if (ranges == 0) return;
   std::vector<std::exception_ptr> failures(ranges);
   auto guarded = [&work, &failures](size_t range) {
     try {
@@ -42,15 +41,17 @@ void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& wor
       failures[range] = std::current_exception();
     }
   };
+  // With a limit of 1 nothing starts a thread; otherwise range 0 is the caller's.
+  const size_t started = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
   std::vector<std::thread> threads;
-  threads.reserve(ranges - 1);
+  threads.reserve(started);
   try {
-    for (size_t range = 1; range < ranges; ++range) threads.emplace_back(guarded, range);
+    for (size_t range = 1; range <= started; ++range) threads.emplace_back(guarded, range);
   } catch (...) {
     // No thread to be had: the ranges not started run here.
-    for (size_t range = threads.size() + 1; range < ranges; ++range) guarded(range);
   }
-  guarded(0);
+  for (size_t range = 0; range < ranges; ++range)
+    if (range == 0 || range > threads.size()) guarded(range);
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);

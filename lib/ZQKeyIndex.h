@@ -1,0 +1,91 @@
+#pragma once
+// Records by key, as the record set keeps them: open addressing over one
+// flat table of (key, hash, record) slots. A large file has a few hundred
+// thousand keys; a heap node per entry, as std::unordered_map makes, cost
+// more to build and to search than the checks that use the index.
+//
+// The index holds views of the keys: each key text must stay put as long
+// as the index (the record set enters the records' own keys).
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/ZQText.h"
+
+template <typename Record>
+class ZQKeyIndex {
+ public:
+  // Room for `count` keys without growing.
+  void reserve(size_t count) {
+    if (count > maxLoad(slots_.size())) rehash(tableSizeFor(count));
+  }
+
+  // Enters the record under the key unless the key is present already;
+  // false when it was.
+  bool tryAdd(ZQTextView key, Record* record) {
+    reserve(size_ + 1);
+    const uint32_t hash = hashOf(key);
+    Slot* slot = &slots_[hash & mask()];
+    for (; slot->record; slot = next(slot))
+      if (slot->hash == hash && slot->key() == key) return false;
+    *slot = Slot{key.data(), static_cast<uint32_t>(key.size()), hash, record};
+    ++size_;
+    return true;
+  }
+
+  // The record entered under the key, or null.
+  Record* find(ZQTextView key) const {
+    if (size_ == 0) return nullptr;
+    const uint32_t hash = hashOf(key);
+    for (const Slot* slot = &slots_[hash & mask()]; slot->record; slot = next(slot))
+      if (slot->hash == hash && slot->key() == key) return slot->record;
+    return nullptr;
+  }
+  bool contains(ZQTextView key) const { return find(key) != nullptr; }
+  // Throws std::out_of_range for a key not entered.
+  Record* at(ZQTextView key) const {
+    Record* record = find(key);
+    if (!record) throw std::out_of_range("no record with this key");
+    return record;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    const char16_t* keyData = nullptr;
+    uint32_t keySize = 0;
+    uint32_t hash = 0;
+    Record* record = nullptr;  // null: a free slot
+    ZQTextView key() const { return ZQTextView(keyData, keySize); }
+  };
+
+  static uint32_t hashOf(ZQTextView key) { return static_cast<uint32_t>(std::hash<ZQTextView>{}(key)); }
+  // Kept at most 70 % full, so that a search meets a free slot soon.
+  static size_t maxLoad(size_t tableSize) { return tableSize / 10 * 7; }
+  static size_t tableSizeFor(size_t count) {
+    size_t tableSize = 16;
+    while (maxLoad(tableSize) < count) tableSize *= 2;
+    return tableSize;
+  }
+  size_t mask() const { return slots_.size() - 1; }
+  Slot* next(Slot* slot) { return slot + 1 == slots_.data() + slots_.size() ? slots_.data() : slot + 1; }
+  const Slot* next(const Slot* slot) const {
+    return slot + 1 == slots_.data() + slots_.size() ? slots_.data() : slot + 1;
+  }
+
+  void rehash(size_t tableSize) {
+    std::vector<Slot> old(tableSize);
+    old.swap(slots_);
+    for (const Slot& entry : old) {
+      if (!entry.record) continue;
+      Slot* slot = &slots_[entry.hash & mask()];
+      while (slot->record) slot = next(slot);
+      *slot = entry;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
