@@ -19,6 +19,7 @@
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQMemory.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -79,25 +80,44 @@ class LogLine {
 
 void logBadUtf8(std::string_view type, unsigned char b) { LogLine().text(type).number(b).write(); }
 
-Classification classify(std::string_view data) {
-  const bool powerPC = ZQDeliverable::isPowerPC();
-  if (!powerPC) histogram(data, "analyzeFile");
+// Byte files smaller than this are read in one piece; larger ones in ranges
+// side by side, whose counts add up and whose log lines join in order.
+constexpr size_t kMinimumByteRange = 1 << 20;
 
-  // The ASCII and ANSEL counters follow from how often each byte value
-  // occurs, so the loop itself only counts and follows the UTF-8 sequences.
+// Where ranges of the bytes may start for the UTF-8 classification and
+// decoding: after a byte below 0x80 no sequence is open, whatever came
+// before.
+std::vector<size_t> sequenceStarts(std::string_view data) {
+  const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
+  std::vector<size_t> starts{0};
+  for (size_t range = 1; range < ranges; ++range) {
+    size_t start = std::max(starts.back(), data.size() * range / ranges);
+    while (start < data.size() && static_cast<unsigned char>(data[start - 1]) >= 0x80) ++start;
+    if (start < data.size() && start > starts.back()) starts.push_back(start);
+  }
+  starts.push_back(data.size());
+  return starts;
+}
+
+// The counts of one range of the classification.
+struct ClassCounts {
   std::array<int64_t, 256> counts{};
-  Classification c;
-  int expected = 0;  // UTF-8 continuation bytes still expected
-  // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file:
-  // good in all three, so a count of them is all the totals need.
   int64_t plainAscii = 0;
+  int64_t goodUtf8 = 0;
+  int64_t badUtf8 = 0;
+};
+
+void classifyRange(std::string_view data, ClassCounts& c) {
+  int expected = 0;  // UTF-8 continuation bytes still expected
   for (const char byte : data) {
     const auto b = static_cast<unsigned char>(byte);
+    // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file:
+    // good in all three, so a count of them is all the totals need.
     if (expected == 0 && (kByteClasses[b] & kAsciiByte)) {
-      ++plainAscii;
+      ++c.plainAscii;
       continue;
     }
-    ++counts[b];
+    ++c.counts[b];
     if (expected > 0) {
       if ((b & 0xC0) == 0x80) {
         ++c.goodUtf8;
@@ -120,6 +140,31 @@ Classification classify(std::string_view data) {
       ++c.badUtf8;
       logBadUtf8("bad UTF-8 type two: ", b);
     }
+  }
+}
+
+Classification classify(std::string_view data) {
+  const bool powerPC = ZQDeliverable::isPowerPC();
+  if (!powerPC) histogram(data, "analyzeFile");
+
+  // The ASCII and ANSEL counters follow from how often each byte value
+  // occurs, so the loop itself only counts and follows the UTF-8 sequences.
+  const std::vector<size_t> starts = sequenceStarts(data);
+  std::vector<ClassCounts> parts(starts.size() - 1);
+  std::vector<ZQLogBatch> logs(parts.size());
+  ZQParallel::run(parts.size(), [&](size_t range) {
+    const ZQLogBatch::Collecting collecting(logs[range]);
+    classifyRange(data.substr(starts[range], starts[range + 1] - starts[range]), parts[range]);
+  });
+  Classification c;
+  std::array<int64_t, 256> counts{};
+  int64_t plainAscii = 0;
+  for (size_t range = 0; range < parts.size(); ++range) {
+    logs[range].commit();
+    for (size_t b = 0; b < counts.size(); ++b) counts[b] += parts[range].counts[b];
+    plainAscii += parts[range].plainAscii;
+    c.goodUtf8 += parts[range].goodUtf8;
+    c.badUtf8 += parts[range].badUtf8;
   }
 
   c.total = static_cast<int64_t>(data.size());
@@ -196,7 +241,7 @@ struct Converted {
 
 // Decodes in bulk with an ICU converter. Running out of memory throws
 // std::bad_alloc, which the file source catches.
-Converted convert(Charset charset, std::string_view bytes) {
+Converted convertInOnePiece(Charset charset, std::string_view bytes) {
   Converted result;
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(charsetName(charset), &status),
@@ -230,6 +275,37 @@ Converted convert(Charset charset, std::string_view bytes) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// Large UTF-8 is decoded in ranges side by side: cut after a byte below
+// 0x80, where no sequence is open, each range decodes as it would in one
+// piece, and the texts and counts join in order.
+Converted convert(Charset charset, std::string_view bytes) {
+  if (charset != Charset::Utf8) return convertInOnePiece(charset, bytes);
+  const std::vector<size_t> starts = sequenceStarts(bytes);
+  if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+  std::vector<Converted> parts(starts.size() - 1);
+  ZQParallel::run(parts.size(), [&](size_t range) {
+    parts[range] = convertInOnePiece(charset, bytes.substr(starts[range], starts[range + 1] - starts[range]));
+  });
+  Converted result;
+  size_t size = 0;
+  for (const Converted& part : parts) {
+    if (!part.text) return result;
+    size += part.text->size();
+    result.replaced += part.replaced;
+  }
+  ZQText text;
+  ZQMemory::resizeLarge(text, size);
+  std::vector<size_t> offsets(parts.size(), 0);
+  for (size_t range = 1; range < parts.size(); ++range)
+    offsets[range] = offsets[range - 1] + parts[range - 1].text->size();
+  ZQParallel::run(parts.size(), [&](size_t range) {
+    std::copy(parts[range].text->begin(), parts[range].text->end(), text.begin() + offsets[range]);
+    parts[range].text.reset();
+  });
+  result.text = std::move(text);
+  return result;
+}
+
 std::string_view withoutUtf8ByteOrderMark(std::string_view bytes) {
   if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(3);
   return bytes;
@@ -251,7 +327,11 @@ ZQOptText decodeUtf8(std::string_view bytes) {
 ZQText decodeAscii(std::string_view bytes) {
   ZQText text;
   ZQMemory::resizeLarge(text, bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+  const size_t ranges = ZQParallel::rangeCount(bytes.size(), kMinimumByteRange);
+  ZQParallel::run(ranges, [&](size_t range) {
+    const size_t end = bytes.size() * (range + 1) / ranges;
+    for (size_t i = bytes.size() * range / ranges; i < end; ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+  });
   return text;
 }
 
@@ -453,17 +533,45 @@ ZQOptText ZQGedcomFile::decideAnselOrUtf8(std::string_view data, ZQGedcomErrors*
 
 void histogram(std::string_view data, std::string_view label) {
   ZQLog::write(fmt::format("Histogram -- {}", label));
-  std::array<int64_t, 256> counter{};
-  int64_t line = 1;
-  for (const char byte : data) {
-    const auto b = static_cast<unsigned char>(byte);
-    ++counter[b];
-    if (b == 0x0A || b == 0x0D) {
-      ++line;
-    } else if (b > 0x80) {
-      LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
-          static_cast<uint64_t>(line)).write();
+  // Counted in ranges side by side; a range with bytes above 0x80 is read a
+  // second time for their lines, once it is known on which line it starts.
+  struct Part {
+    std::array<int64_t, 256> counter{};
+    ZQLogBatch log;
+  };
+  const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
+  const auto rangeOf = [&](size_t range) {
+    const size_t begin = data.size() * range / ranges;
+    return data.substr(begin, data.size() * (range + 1) / ranges - begin);
+  };
+  std::vector<Part> parts(ranges);
+  ZQParallel::run(ranges, [&](size_t range) {
+    for (const char byte : rangeOf(range)) ++parts[range].counter[static_cast<unsigned char>(byte)];
+  });
+  std::vector<int64_t> firstLine(ranges, 1);
+  for (size_t range = 1; range < ranges; ++range)
+    firstLine[range] = firstLine[range - 1] + parts[range - 1].counter[0x0A] + parts[range - 1].counter[0x0D];
+  ZQParallel::run(ranges, [&](size_t range) {
+    Part& part = parts[range];
+    int64_t high = 0;
+    for (int b = 0x81; b < 256; ++b) high += part.counter[b];
+    if (high == 0) return;
+    const ZQLogBatch::Collecting collecting(part.log);
+    int64_t line = firstLine[range];
+    for (const char byte : rangeOf(range)) {
+      const auto b = static_cast<unsigned char>(byte);
+      if (b == 0x0A || b == 0x0D) {
+        ++line;
+      } else if (b > 0x80) {
+        LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
+            static_cast<uint64_t>(line)).write();
+      }
     }
+  });
+  std::array<int64_t, 256> counter{};
+  for (Part& part : parts) {
+    part.log.commit();
+    for (size_t b = 0; b < counter.size(); ++b) counter[b] += part.counter[b];
   }
   for (int value = 0; value < 256; ++value) {
     if (counter[value] == 0) continue;

@@ -14,7 +14,7 @@ std::vector<std::string>* ZQLog::capture_ = nullptr;
 namespace {
 
 // The batch collecting this thread's lines, if any.
-thread_local std::vector<std::string>* collecting = nullptr;
+thread_local ZQLogBatch* collecting = nullptr;
 
 struct LogState {
   std::FILE* stream = stderr;
@@ -121,7 +121,7 @@ void flushLocked(LogState& s) {
 
 void ZQLog::write(std::string_view message) {
   if (collecting) {
-    collecting->emplace_back(message);
+    collecting->add(message);
     return;
   }
   std::lock_guard<std::mutex> lock(logMutex());
@@ -160,17 +160,52 @@ ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &l
 
 ZQLogCapture::~ZQLogCapture() { ZQLog::capture_ = previous_; }
 
-ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { collecting = &batch.lines_; }
+ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { collecting = &batch; }
 
 ZQLogBatch::Collecting::~Collecting() { collecting = previous_; }
 
+void ZQLogBatch::add(std::string_view line) {
+  text_ += line;
+  ends_.push_back(text_.size());
+  text_.push_back('\n');
+  needsEscape_ = needsEscape_ || needsEscape(line);
+}
+
+void ZQLog::writeLocked(const ZQLogBatch& batch) {
+  LogState& s = state();
+  if (!capture_ && s.style == Style::Bare && !batch.needsEscape_) {
+    // Already the lines as bare output writes them; a large batch goes
+    // straight out rather than through the buffer.
+    if (batch.text_.size() < kFlushThreshold) {
+      s.buffer += batch.text_;
+      if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
+      return;
+    }
+    flushLocked(s);
+    std::fwrite(batch.text_.data(), 1, batch.text_.size(), s.stream);
+    std::fflush(s.stream);
+    return;
+  }
+  size_t start = 0;
+  for (const size_t end : batch.ends_) {
+    writeLocked(std::string_view(batch.text_.data() + start, end - start));
+    start = end + 1;
+  }
+}
+
 void ZQLogBatch::commit() {
-  if (lines_.empty()) return;
-  if (collecting) {  // committed inside another batch: it joins that one
-    for (std::string& line : lines_) collecting->push_back(std::move(line));
+  if (ends_.empty()) return;
+  if (collecting) {  // committed inside another batch: the lines join that one
+    size_t start = 0;
+    for (const size_t end : ends_) {
+      collecting->add(std::string_view(text_.data() + start, end - start));
+      start = end + 1;
+    }
   } else {
     std::lock_guard<std::mutex> lock(logMutex());
-    for (const std::string& line : lines_) ZQLog::writeLocked(line);
+    ZQLog::writeLocked(*this);
   }
-  lines_.clear();
+  text_.clear();
+  ends_.clear();
+  needsEscape_ = false;
 }

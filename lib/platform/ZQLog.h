@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class ZQLogBatch;
+
 class ZQLog {
  public:
   enum class Style { Stamped, Bare };
@@ -26,6 +28,7 @@ class ZQLog {
   friend class ZQLogCapture;
   friend class ZQLogBatch;
   static void writeLocked(std::string_view message);
+  static void writeLocked(const ZQLogBatch& batch);
   static std::vector<std::string>* capture_;
 };
 
@@ -43,14 +46,22 @@ class ZQLogBatch {
     Collecting& operator=(const Collecting&) = delete;
 
    private:
-    std::vector<std::string>* previous_;
+    ZQLogBatch* previous_;
   };
 
   // Writes the lines collected, in order, and empties the batch.
   void commit();
 
  private:
-  std::vector<std::string> lines_;
+  friend class ZQLog;
+  void add(std::string_view line);
+
+  // The lines one after the other, each followed by a newline, and where
+  // each ends: a range may log a million lines, which one text holds more
+  // cheaply than a string each, and which bare output takes in one piece.
+  std::string text_;
+  std::vector<size_t> ends_;
+  bool needsEscape_ = false;  // whether any line has a control character
 };
 
 // While one exists, log lines are collected here (unescaped, unprefixed)
