@@ -113,21 +113,34 @@ void ZQGedcomRecordSet::indexRecords() {
   famIndex_.reserve(std::max(kInitialListRoom, fams));
   sourIndex_.reserve(std::max(kInitialListRoom, sours));
 
-  for (const Entry& entry : entries) {
-    ZQGedcomRecord* record = entry.record;
-    if (!entry.hasKey) {
-      const ZQText& tag = record->tag();
-      if (tag != u"HEAD" && tag != u"TRLR")
-        addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
-      continue;
+  // The full index, with every report, and the typed ones are independent
+  // of each other: a large set builds them side by side.
+  const bool beside = entries.size() >= kMinimumIndexRange;
+  ZQParallel::run(beside ? 3 : 1, [&](size_t task) {
+    if (task == 0) {
+      for (const Entry& entry : entries) {
+        ZQGedcomRecord* record = entry.record;
+        if (!entry.hasKey) {
+          const ZQText& tag = record->tag();
+          if (tag != u"HEAD" && tag != u"TRLR")
+            addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
+          continue;
+        }
+        if (!fullIndex_.tryAdd(entry.key, record))
+          addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(),
+                   record->tag() + u" " + *record->key());
+      }
     }
-    if (!fullIndex_.tryAdd(entry.key, record))
-      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
     // Each kind keeps the first record of a key, even when another kind took the key first.
-    if (indexOnce(indiIndex_, indiRecords_, entry.key, entry.indi)) continue;
-    if (indexOnce(famIndex_, famRecords_, entry.key, entry.fam)) continue;
-    indexOnce(sourIndex_, sourRecords_, entry.key, entry.sour);
-  }
+    if (task == 1 || !beside)
+      for (const Entry& entry : entries) indexOnce(indiIndex_, indiRecords_, entry.key, entry.indi);
+    if (task == 2 || !beside) {
+      for (const Entry& entry : entries) {
+        indexOnce(famIndex_, famRecords_, entry.key, entry.fam);
+        indexOnce(sourIndex_, sourRecords_, entry.key, entry.sour);
+      }
+    }
+  });
 }
 
 void ZQGedcomRecordSet::indexNames() {

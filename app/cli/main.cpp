@@ -13,6 +13,7 @@
 #include "ZQCli.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int run(const ZQCliArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ZQMemory::growHeapInLargeSteps();
   ZQLog::setOutput(stderr, ZQLog::Style::Bare);
   const int status = run(ZQCliArgs(argv + 1, argv + argc));
   ZQLog::flush();

@@ -8,8 +8,10 @@
 #include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 
 int main(int argc, char** argv) {
+  ZQMemory::growHeapInLargeSteps();
 #if defined(FERNLOW_DELIVERABLE_POWERPC)
   ZQDeliverable::set(ZQDeliverableKind::PowerPC);
 #else

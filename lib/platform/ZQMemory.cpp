@@ -1,5 +1,6 @@
 #include "platform/ZQMemory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,4 +15,10 @@ void ZQMemory::preferHugePages(void* data, size_t size) {
   if (end <= start) return;
   // Only advice: where huge pages are off the memory stays as it is.
   (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+void ZQMemory::growHeapInLargeSteps() {
+  // Address space only: what is never written is never taken from the system.
+  constexpr int kHeapStep = 64 << 20;
+  (void)mallopt(M_TOP_PAD, kHeapStep);
 }

@@ -11,6 +11,12 @@ class ZQMemory {
   // Memory at least this large is worth the advice.
   static constexpr size_t kHugePageSize = size_t{2} << 20;
 
+  // Makes the heap grow in large steps. Threads building a large file's
+  // records each grow a heap of their own, and growing them a page or two
+  // at a time made the threads wait on one another in the system. Called
+  // once, at the start of each executable.
+  static void growHeapInLargeSteps();
+
   // Asks for huge pages behind the pages of this range that are not touched
   // yet; does nothing for small ranges or where the system says no.
   static void preferHugePages(void* data, size_t size);
