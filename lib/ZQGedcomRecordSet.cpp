@@ -145,19 +145,34 @@ void ZQGedcomRecordSet::indexRecords() {
 
 void ZQGedcomRecordSet::indexNames() {
   nameIndex_.reserve(kInitialNameRoom);
-  for (ZQGedcomIndiRecord* person : indiRecords_) {
-    const ZQTextView personKey = *person->key();
-    const ZQGedcomNodes& names = person->nameArray();
-    for (size_t i = 0; i < names.size(); ++i) {
-      const ZQOptTextView value = names[i]->value();
-      if (!value || value->empty()) continue;
-      // The first name is parsed already.
-      const ZQText nameKey = i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key();
-      std::vector<ZQTextView>& keys = nameIndex_[nameKey];
+  // Parsing the names is the costly part: ranges of persons do it side by
+  // side, and their keys are then entered in person order.
+  struct Named {
+    ZQText nameKey;
+    ZQTextView personKey;
+  };
+  const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
+  std::vector<std::vector<Named>> parts(ranges);
+  ZQParallel::run(ranges, [&](size_t range) {
+    const size_t end = indiRecords_.size() * (range + 1) / ranges;
+    for (size_t p = indiRecords_.size() * range / ranges; p < end; ++p) {
+      const ZQGedcomIndiRecord* person = indiRecords_[p];
+      const ZQGedcomNodes& names = person->nameArray();
+      for (size_t i = 0; i < names.size(); ++i) {
+        const ZQOptTextView value = names[i]->value();
+        if (!value || value->empty()) continue;
+        // The first name is parsed already.
+        parts[range].push_back({i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key(), *person->key()});
+      }
+    }
+  });
+  for (const std::vector<Named>& part : parts) {
+    for (const Named& named : part) {
+      std::vector<ZQTextView>& keys = nameIndex_[named.nameKey];
       // Every person key is listed once in indiRecords and persons are taken
       // one after the other, so a list holds the person's key already exactly
       // when the person put it there last.
-      if (keys.empty() || keys.back() != personKey) keys.push_back(personKey);
+      if (keys.empty() || keys.back() != named.personKey) keys.push_back(named.personKey);
     }
   }
 }

@@ -14,12 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ZQGedcomErrors.h"
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordLinkIndex.h"
 #include "ZQKeyIndex.h"
+#include "platform/ZQLog.h"
 #include "platform/ZQText.h"
 
-class ZQGedcomErrors;
 class ZQGedcomFamRecord;
 class ZQGedcomIndiRecord;
 class ZQGedcomSourRecord;
@@ -119,10 +120,22 @@ class ZQGedcomRecordSet {
   // Sources have no checks of their own.
   void validateSours() {}
 
+  // The reports of a check, per range of what it checked, not yet written.
+  struct PendingReports {
+    std::vector<ZQGedcomErrors> errors;
+    std::vector<ZQLogBatch> logs;
+    // Writes the log lines and adds the counts to the list (if present), in range order.
+    void commitTo(ZQGedcomErrors* list);
+  };
+
  private:
   void readRecords(std::optional<ZQTextView> text);
   void indexRecords();
   void indexNames();
+  // The three checks, run but not yet reported.
+  PendingReports referenceReports() const;
+  PendingReports personReports() const;
+  PendingReports familyReports() const;
   // The checks of one person and of one family. The load checks ranges of
   // them side by side, so they report into the list given and use the link
   // index given; they change nothing else.

@@ -35,29 +35,23 @@ constexpr size_t kMinimumCheckRange = 2048;
 
 // Runs check(item, errors, links) over the items, cut into ranges that are
 // checked side by side, each with an error list, a log batch and link
-// indexes of its own; the ranges' log lines and counts then join in order,
-// as if one pass had checked everything.
+// indexes of its own. Committed in order, the ranges' reports read as if
+// one pass had checked everything.
 template <typename Item, typename Check>
-void checkInRanges(const std::vector<Item>& items, ZQGedcomErrors* errors,
-                   std::initializer_list<const char16_t*> roleTags, Check check) {
-  struct Range {
-    ZQGedcomErrors errors;
-    ZQLogBatch log;
-  };
+ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, bool counting,
+                                                std::initializer_list<const char16_t*> roleTags, Check check) {
   const size_t ranges = ZQParallel::rangeCount(items.size(), kMinimumCheckRange);
-  std::vector<Range> results(ranges);
+  ZQGedcomRecordSet::PendingReports reports;
+  reports.errors.resize(ranges);
+  reports.logs.resize(ranges);
   ZQParallel::run(ranges, [&](size_t range) {
-    Range& result = results[range];
-    const ZQLogBatch::Collecting collecting(result.log);
+    const ZQLogBatch::Collecting collecting(reports.logs[range]);
     ZQGedcomRecordLinkIndex links(roleTags);
+    ZQGedcomErrors* errors = counting ? &reports.errors[range] : nullptr;
     const size_t end = items.size() * (range + 1) / ranges;
-    for (size_t i = items.size() * range / ranges; i < end; ++i)
-      check(items[i], errors ? &result.errors : nullptr, links);
+    for (size_t i = items.size() * range / ranges; i < end; ++i) check(items[i], errors, links);
   });
-  for (Range& result : results) {
-    result.log.commit();
-    if (errors) errors->addCountOf(result.errors);
-  }
+  return reports;
 }
 
 std::optional<ZQTextView> valueOf(const ZQGedcomNode* line) {
@@ -84,17 +78,37 @@ bool checkReferenceRecordTypes(const ZQGedcomRecord& record, const ZQGedcomNode&
   return true;
 }
 
+void ZQGedcomRecordSet::PendingReports::commitTo(ZQGedcomErrors* list) {
+  for (size_t range = 0; range < logs.size(); ++range) {
+    logs[range].commit();
+    if (list) list->addCountOf(errors[range]);
+  }
+}
+
 bool ZQGedcomRecordSet::validate() {
-  validateReferences();
-  validateIndis();
-  validateFams();
+  // The three checks only read the finished records and indexes, so they
+  // run side by side; their reports are written in the order of one pass.
+  PendingReports references, persons, families;
+  ZQParallel::run(3, [&](size_t check) {
+    if (check == 0) references = referenceReports();
+    if (check == 1) persons = personReports();
+    if (check == 2) families = familyReports();
+  });
+  references.commitTo(errors_);
+  persons.commitTo(errors_);
+  ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
+  families.commitTo(errors_);
+  ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
   return true;
 }
 
-void ZQGedcomRecordSet::validateReferences() {
-  if (!records_) return;
-  checkInRanges(*records_, errors_, {}, [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
-                                               ZQGedcomRecordLinkIndex&) {
+void ZQGedcomRecordSet::validateReferences() { referenceReports().commitTo(errors_); }
+
+ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
+  if (!records_) return {};
+  return checkInRanges(*records_, errors_ != nullptr, {},
+                       [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
+                              ZQGedcomRecordLinkIndex&) {
     thread_local ZQGedcomNodes links;
     links.clear();
     record->getNodesWithXrefValues(links);
@@ -147,11 +161,14 @@ int32_t ZQGedcomRecordSet::checkIndiNew(ZQTextView key, const ZQGedcomNode* line
 }
 
 void ZQGedcomRecordSet::validateIndis() {
-  checkInRanges(indiRecords_, errors_, {u"HUSB", u"WIFE", u"CHIL"},
-                [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& roles) {
-                  checkPerson(*person, errors, roles);
-                });
+  personReports().commitTo(errors_);
   ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
+}
+
+ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
+  return checkInRanges(indiRecords_, errors_ != nullptr, {u"HUSB", u"WIFE", u"CHIL"},
+                       [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors,
+                              ZQGedcomRecordLinkIndex& roles) { checkPerson(*person, errors, roles); });
 }
 
 void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
@@ -241,11 +258,14 @@ int32_t ZQGedcomRecordSet::checkFamNew(ZQTextView key, const ZQGedcomNode* line,
 }
 
 void ZQGedcomRecordSet::validateFams() {
-  checkInRanges(famRecords_, errors_, {u"FAMC", u"FAMS"},
-                [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& links) {
-                  checkFamily(*family, errors, links);
-                });
+  familyReports().commitTo(errors_);
   ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
+}
+
+ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
+  return checkInRanges(famRecords_, errors_ != nullptr, {u"FAMC", u"FAMS"},
+                       [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors,
+                              ZQGedcomRecordLinkIndex& links) { checkFamily(*family, errors, links); });
 }
 
 void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
