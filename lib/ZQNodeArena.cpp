@@ -32,7 +32,10 @@ void* ZQNodeArena::allocate(size_t size, size_t alignment) {
   if (!next_ || padding + size > left_) {
     nextBlockSize_ = std::min(std::max(nextBlockSize_ * 2, kFirstBlockSize), kLargestBlockSize);
     const size_t blockSize = std::max(nextBlockSize_, size + alignment);
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
+    const size_t blockAlignment =
+        blockSize >= ZQMemory::kHugePageSize ? ZQMemory::kHugePageSize : alignof(std::max_align_t);
+    blocks_.emplace_back(static_cast<std::byte*>(::operator new(blockSize, std::align_val_t(blockAlignment))),
+                         BlockRelease{blockAlignment});
     next_ = blocks_.back().get();
     ZQMemory::preferHugePages(next_, blockSize);
     left_ = blockSize;

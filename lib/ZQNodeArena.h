@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -71,7 +72,13 @@ class ZQNodeArena {
   // The names last interned, by a cheap hash: most lines find their tag
   // here without hashing the whole text.
   std::array<const ZQText*, 64> recentNames_{};
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  // Blocks of huge-page size start on a huge-page boundary, so that the
+  // system can back them with huge pages whole.
+  struct BlockRelease {
+    size_t alignment;
+    void operator()(std::byte* block) const { ::operator delete(block, std::align_val_t(alignment)); }
+  };
+  std::vector<std::unique_ptr<std::byte, BlockRelease>> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;
   size_t nextBlockSize_ = 0;
