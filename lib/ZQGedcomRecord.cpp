@@ -151,30 +151,36 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
   // The lines' nodes share one arena, which lives as long as any of them.
   const ZQNodeArena::Owner arena(ZQNodeArena::create());
 
-  ZQGedcomNodeRef root;              // the record being read
-  ZQGedcomNode* previous = nullptr;  // the last line kept
-  int32_t previousLevel = 0;
+  // The record being read: its lines in file order, the level-0 line first,
+  // and the position of each line's parent. Its tree is built once the
+  // record is complete, so that each child list is made once, at its size.
+  std::vector<ZQGedcomNodeRef> recordLines;
+  std::vector<uint32_t> parentOf;
+  std::vector<uint32_t> childCount;
+  std::vector<ZQGedcomNode*> lineAt;
+  // The positions of the last line kept at each level, from the level-0 line down.
+  std::vector<uint32_t> path;
+  int32_t previousLevel = 0;  // the level of the last line kept
   int32_t made = 0;
-  // Within a record every line kept lands in its tree (depth equals level).
-  int64_t placedInRecord = 0;
-  // Lines before the first level-0 line hang from nothing; they are held
-  // here so that the lines below them can still be placed, then dropped.
-  ZQNodeList unplaced;
 
-  auto attachBesidePrevious = [&](ZQGedcomNodeRef node) {
-    ZQNode* parent = previous ? previous->parent() : nullptr;
-    if (parent)
-      parent->addChild(std::move(node));
-    else
-      unplaced.push_back(std::move(node));
-  };
   auto finishRecord = [&]() {
-    if (!root) return;
-    if (auto record = ZQGedcomRecord::makeRecord(std::move(root), errors)) {
+    if (recordLines.empty()) return;
+    childCount.assign(recordLines.size(), 0);
+    for (size_t i = 1; i < recordLines.size(); ++i) ++childCount[parentOf[i]];
+    lineAt.resize(recordLines.size());
+    for (size_t i = 0; i < recordLines.size(); ++i) {
+      lineAt[i] = recordLines[i].get();
+      if (childCount[i] > 0) lineAt[i]->reserveChildren(childCount[i], arena->listMemory());
+    }
+    for (size_t i = 1; i < recordLines.size(); ++i) lineAt[parentOf[i]]->addChild(std::move(recordLines[i]));
+    const auto placed = static_cast<int64_t>(recordLines.size());
+    if (auto record = ZQGedcomRecord::makeRecord(std::move(recordLines.front()), errors)) {
       records.push_back(std::move(record));
       ++made;
-      if (numNodes) *numNodes += placedInRecord;
+      if (numNodes) *numNodes += placed;
     }
+    recordLines.clear();
+    parentOf.clear();
   };
 
   ZQTextView text;
@@ -196,33 +202,24 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       addError(errors, ZQGedcomErrorIllegalLevel, lineNumber);
       continue;
     }
+    previousLevel = level;
     if (level == 0) {
       finishRecord();
       if (maxCount > 0 && made == maxCount) return records;
-      unplaced.clear();
-      placedInRecord = 1;
-      previous = node.get();
-      previousLevel = 0;
-      root = std::move(node);
+      path.assign(1, 0);
+      parentOf.push_back(0);
+      recordLines.push_back(std::move(node));
       continue;
     }
-    ZQGedcomNode* const placed = node.get();
-    if (root) ++placedInRecord;
-    if (level == previousLevel + 1) {
-      if (previous)
-        previous->addChild(std::move(node));
-      else
-        unplaced.push_back(std::move(node));
-      previous = placed;
-      previousLevel = level;
-      continue;
-    }
-    // A sibling of the previous line, or a step back up to one of its ancestors.
-    for (; previousLevel > level && previous; --previousLevel)
-      previous = static_cast<ZQGedcomNode*>(previous->parent());
-    previousLevel = level;
-    attachBesidePrevious(std::move(node));
-    previous = placed;
+    // Lines before the first level-0 line hang from nothing: they count for
+    // the levels of the lines after them, and are dropped.
+    if (recordLines.empty()) continue;
+    // The level is at most one below the last line's, so the path reaches its parent.
+    path.resize(static_cast<size_t>(level));
+    const auto position = static_cast<uint32_t>(recordLines.size());
+    parentOf.push_back(path.back());
+    path.push_back(position);
+    recordLines.push_back(std::move(node));
   }
   finishRecord();
   return records;

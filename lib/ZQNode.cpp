@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZQNodeArena.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -59,7 +60,9 @@ ZQNode::~ZQNode() {
   // Tear the subtree down with an explicit stack: a child that nothing else
   // holds gives its children to the stack before it dies, so no destructor
   // ever recurses. A child that is still held elsewhere loses its parent link.
-  ZQNodeList pending = std::move(*children_);
+  // The stack takes the heap: an arena is filled by its loading thread only.
+  std::vector<ZQNodeRef> pending(std::make_move_iterator(children_->begin()),
+                                 std::make_move_iterator(children_->end()));
   children_.reset();
   while (!pending.empty()) {
     ZQNodeRef node = std::move(pending.back());
@@ -79,12 +82,25 @@ ZQNode::~ZQNode() {
   }
 }
 
+void ZQNode::ListRelease::operator()(ZQNodeList* list) const {
+  if (ZQNodeArena::holdsList(*list))
+    std::destroy_at(list);
+  else
+    delete list;
+}
+
+void ZQNode::reserveChildren(size_t count, std::pmr::memory_resource* memory) {
+  void* place = memory->allocate(sizeof(ZQNodeList), alignof(ZQNodeList));
+  children_.reset(new (place) ZQNodeList(memory));
+  children_->reserve(count);
+}
+
 int32_t ZQNode::numChildren() const { return children_ ? static_cast<int32_t>(children_->size()) : 0; }
 
 void ZQNode::addChild(ZQNodeRef child) {
   if (!child) return;
   if (!children_) {
-    children_ = std::make_unique<ZQNodeList>();
+    children_.reset(new ZQNodeList());
     children_->reserve(kInitialChildRoom);
   }
   child->parent_ = this;
@@ -301,7 +317,7 @@ ZQNodeRef ZQNode::copy() const {
         list->push_back(std::move(childCopy));
       }
     }
-    item.copy->children_ = std::move(list);
+    item.copy->children_.reset(list.release());
   }
   return top;
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "ZQAttributes.h"
@@ -21,7 +22,9 @@
 
 class ZQNode;
 using ZQNodeRef = std::shared_ptr<ZQNode>;
-using ZQNodeList = std::vector<ZQNodeRef>;
+// A loaded node's list lives in its load's arena (see ZQNodeArena); a list
+// made by hand takes the default memory, the heap.
+using ZQNodeList = std::pmr::vector<ZQNodeRef>;
 
 class ZQNode {
  public:
@@ -43,8 +46,11 @@ class ZQNode {
   void setValue(ZQOptText value);
   // Absent (nullptr) until the first child is added.
   const ZQNodeList* children() const { return children_.get(); }
-  // Replaces the list; the parent links of its nodes are left untouched.
-  void setChildren(std::unique_ptr<ZQNodeList> children) { children_ = std::move(children); }
+  // Replaces the list (one on the heap); the parent links of its nodes are left untouched.
+  void setChildren(std::unique_ptr<ZQNodeList> children) { children_.reset(children.release()); }
+  // Gives the node an empty list with room for `count` children, the list
+  // and its room taken from `memory` (a load's arena, which outlives the node).
+  void reserveChildren(size_t count, std::pmr::memory_resource* memory);
   // Absent (nullptr) until the first attribute is set.
   const ZQAttributeMap* attributes() const { return owned_ ? owned_->attributes.get() : nullptr; }
   void setAttributes(std::unique_ptr<ZQAttributeMap> attributes) { ownedParts().attributes = std::move(attributes); }
@@ -102,7 +108,11 @@ class ZQNode {
   ZQNode* parent_ = nullptr;
   const ZQText* name_ = nullptr;
   const char16_t* valueData_ = nullptr;  // null: no value
-  std::unique_ptr<ZQNodeList> children_;
+  // Deletes a list on the heap; one in an arena only ends its life there.
+  struct ListRelease {
+    void operator()(ZQNodeList* list) const;
+  };
+  std::unique_ptr<ZQNodeList, ListRelease> children_;
   std::unique_ptr<OwnedParts> owned_;
   uint32_t valueSize_ = 0;
 

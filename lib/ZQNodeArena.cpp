@@ -23,6 +23,10 @@ void ZQNodeArena::Releaser::operator()(ZQNodeArena* arena) const {
   arena->release();
 }
 
+bool ZQNodeArena::holdsList(const ZQNodeList& list) {
+  return dynamic_cast<const ListMemory*>(list.get_allocator().resource()) != nullptr;
+}
+
 void ZQNodeArena::release() {
   if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }

@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
+#include "ZQNode.h"
 #include "platform/ZQText.h"
 
 class ZQNodeArena {
@@ -31,6 +33,11 @@ class ZQNodeArena {
   ZQTextView copy(ZQTextView text);
   // One shared copy of each distinct name (tags repeat all through a file).
   const ZQText* intern(ZQTextView name);
+  // Memory for child lists (ZQNode::reserveChildren): taken from the
+  // blocks and given back only with them.
+  std::pmr::memory_resource* listMemory() { return &listMemory_; }
+  // Whether the list's memory is an arena's.
+  static bool holdsList(const ZQNodeList& list);
 
   // An allocator for std::allocate_shared: each allocation holds a reference.
   template <typename T>
@@ -66,7 +73,19 @@ class ZQNodeArena {
   ZQNodeArena() = default;
   void retain() { references_.fetch_add(1, std::memory_order_relaxed); }
 
+  class ListMemory : public std::pmr::memory_resource {
+   public:
+    explicit ListMemory(ZQNodeArena* arena) : arena_(arena) {}
+
+   private:
+    void* do_allocate(size_t bytes, size_t alignment) override { return arena_->allocate(bytes, alignment); }
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    ZQNodeArena* arena_;
+  };
+
   std::atomic<size_t> references_{1};
+  ListMemory listMemory_{this};
   int64_t made_ = 0;  // allocations so far, one per node
   std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
   // The names last interned, by a cheap hash: most lines find their tag
