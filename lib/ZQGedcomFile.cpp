@@ -467,13 +467,13 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path) {
       return;
     }
     path_ = path;
-    string_ = decodeData(*bytes, errors());
+    *string_ = decodeData(*bytes, errors());
     bytes.reset();  // the bytes are not needed while the records are built
-    readString(string_);
+    readString(*string_, string_);
   } catch (const std::bad_alloc&) {
     // Too large for this machine: reported like any file that cannot be read.
     path_.reset();
-    string_.reset();
+    string_ = std::make_shared<ZQOptText>();  // the loaded lines may still hold the old one
     releaseRecordSet();
     errors()->addError(ZQGedcomErrorCantReadSource, 0);
   }

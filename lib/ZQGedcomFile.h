@@ -9,6 +9,7 @@
 // (CHAR ANSI), code page 437 (IBMPC, IBM WINDOWS), Mac OS Roman (MACINTOSH)
 // and ISO 8859-1 (LATIN1).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ class ZQGedcomFile : public ZQGedcomSource {
   // Set only when the file could be read.
   const std::optional<std::string>& path() const { return path_; }
   // The decoded text of the whole file; absent when it could not be read.
-  const ZQOptText& string() const { return string_; }
+  const ZQOptText& string() const { return *string_; }
 
   // The classification of a block of bytes as ASCII, ANSEL and UTF-8, with
   // its log lines and the near-UTF-8 rule.
@@ -40,7 +41,8 @@ class ZQGedcomFile : public ZQGedcomSource {
 
  private:
   std::optional<std::string> path_;
-  ZQOptText string_;
+  // Shared with the loaded lines, which refer into it rather than copy it.
+  std::shared_ptr<ZQOptText> string_ = std::make_shared<ZQOptText>();
 };
 
 // Writes a dump of the byte values to the log: every byte above 0x80 with

@@ -15,9 +15,9 @@ ZQGedcomNode::ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t l
 
 ZQGedcomNode::ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag,
                            ZQOptTextView value)
-    : ZQNode(arena.intern(tag), value ? ZQOptTextView(arena.copy(*value)) : std::nullopt), level_(level) {
+    : ZQNode(arena.intern(tag), value ? ZQOptTextView(arena.hold(*value)) : std::nullopt), level_(level) {
   if (key) {
-    const ZQTextView kept = arena.copy(*key);
+    const ZQTextView kept = arena.hold(*key);
     keyData_ = kept.data();
     keySize_ = static_cast<uint32_t>(kept.size());
   }

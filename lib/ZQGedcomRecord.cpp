@@ -145,11 +145,13 @@ class ListLines {
 // the line before the first.
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
-                              int64_t* numNodes) {
+                              int64_t* numNodes, const std::shared_ptr<const void>& textOwner = nullptr,
+                              ZQTextView text = {}) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
   // The lines' nodes share one arena, which lives as long as any of them.
   const ZQNodeArena::Owner arena(ZQNodeArena::create());
+  if (textOwner) arena->keepText(textOwner, text);
 
   // The record being read: its lines in file order, the level-0 line first,
   // and the position of each line's parent. Its tree is built once the
@@ -183,12 +185,12 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
     parentOf.clear();
   };
 
-  ZQTextView text;
-  while (lines.next(text)) {
+  ZQTextView line;
+  while (lines.next(line)) {
     ++lineNumber;
-    if (text.empty()) continue;
+    if (line.empty()) continue;
     ZQOptText error;
-    ZQGedcomNodeRef node = ZQGedcomNode::initFromString(text, error, arena.get());
+    ZQGedcomNodeRef node = ZQGedcomNode::initFromString(line, error, arena.get());
     if (!node) {
       if (!error) continue;  // a blank line
       ZQLog::write("error: line syntax");
@@ -270,8 +272,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
   return groupLines(ListLines(*lines), 0, maxCount, errors, numNodes);
 }
 
-ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
-                                                         int64_t* numNodes) {
+ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
+                                                         std::shared_ptr<const void> textOwner) {
   // Cut into ranges that each start with a record, grouped side by side.
   const size_t ranges = ZQParallel::rangeCount(text.size(), kMinimumRangeLength);
   std::vector<size_t> starts{0};
@@ -302,7 +304,7 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
     Range& result = results[range];
     const ZQLogBatch::Collecting collecting(result.log);
     result.records = groupLines(TextLines(text, starts[range], starts[range + 1]), firstLine[range], 0,
-                                errors ? &result.errors : nullptr, &result.numNodes);
+                                errors ? &result.errors : nullptr, &result.numNodes, textOwner, text);
   });
 
   ZQGedcomRecordList records;

@@ -43,14 +43,19 @@ Record* atPosition(const std::vector<Record*>& list, int32_t position) {
 
 }  // namespace
 
-ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors) : errors_(errors) {
-  readRecords(text);
+ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors)
+    : ZQGedcomRecordSet(text, errors, nullptr) {}
+
+ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors,
+                                     std::shared_ptr<const void> textOwner)
+    : errors_(errors) {
+  readRecords(text, std::move(textOwner));
 }
 
 ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
-void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text) {
-  if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_);
+void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner) {
+  if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner));
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
   // The checks never read the name index and building it logs nothing, so

@@ -36,6 +36,9 @@ class ZQGedcomRecordSet {
   // Loads the whole text (absent gives a set without records); every report
   // goes to `errors`, which may be absent and must outlive the set.
   ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors);
+  // The same; `textOwner` keeps the text alive, so the loaded lines refer
+  // into it instead of copying their texts.
+  ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors, std::shared_ptr<const void> textOwner);
   ~ZQGedcomRecordSet();
   ZQGedcomRecordSet(const ZQGedcomRecordSet&) = delete;
   ZQGedcomRecordSet& operator=(const ZQGedcomRecordSet&) = delete;
@@ -129,7 +132,7 @@ class ZQGedcomRecordSet {
   };
 
  private:
-  void readRecords(std::optional<ZQTextView> text);
+  void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
   void indexRecords();
   void indexNames();
   // The three checks, run but not yet reported.

@@ -24,8 +24,9 @@ class ZQGedcomSource {
 
  protected:
   // Builds the record set from the whole text (absent gives a set without
-  // records); it reports into this source's error list.
-  void readString(const ZQOptText& text);
+  // records); it reports into this source's error list. With an owner that
+  // keeps the text alive, the loaded lines refer into the text.
+  void readString(const ZQOptText& text, std::shared_ptr<const void> textOwner = nullptr);
   void releaseRecordSet();
 
  private:

@@ -58,6 +58,18 @@ ZQTextView ZQNodeArena::copy(ZQTextView text) {
   return ZQTextView(start, text.size());
 }
 
+void ZQNodeArena::keepText(std::shared_ptr<const void> owner, ZQTextView text) {
+  textOwner_ = std::move(owner);
+  keptText_ = text;
+}
+
+ZQTextView ZQNodeArena::hold(ZQTextView text) {
+  const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  if (textOwner_ && at >= start && (at - start) / sizeof(char16_t) + text.size() <= keptText_.size()) return text;
+  return copy(text);
+}
+
 const ZQText* ZQNodeArena::intern(ZQTextView name) {
   const size_t slot =
       name.empty() ? 0 : (name.size() * 31 + name.front() * 7 + name.back()) % recentNames_.size();

@@ -31,6 +31,12 @@ class ZQNodeArena {
   void* allocate(size_t size, size_t alignment);
   // A copy of the text that lives as long as the arena.
   ZQTextView copy(ZQTextView text);
+  // Keeps `owner` (which keeps `text` alive) as long as the arena; hold()
+  // then gives views into that text as they are.
+  void keepText(std::shared_ptr<const void> owner, ZQTextView text);
+  // A view of the text that lives as long as the arena: the text itself
+  // when it lies in the kept text, else a copy.
+  ZQTextView hold(ZQTextView text);
   // One shared copy of each distinct name (tags repeat all through a file).
   const ZQText* intern(ZQTextView name);
   // Memory for child lists (ZQNode::reserveChildren): taken from the
@@ -87,6 +93,8 @@ class ZQNodeArena {
   std::atomic<size_t> references_{1};
   ListMemory listMemory_{this};
   int64_t made_ = 0;  // allocations so far, one per node
+  std::shared_ptr<const void> textOwner_;
+  ZQTextView keptText_;
   std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
   // The names last interned, by a cheap hash: most lines find their tag
   // here without hashing the whole text.

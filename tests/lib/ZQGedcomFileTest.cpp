@@ -470,3 +470,20 @@ TEST(ZQGedcomFileLoad, RecordsFromTheDecodedText) {
   ASSERT_NE(person->name(), nullptr);
   EXPECT_EQ(person->name()->value(), ZQOptText(u"Ren\u00E9 /M\u00FCller/"));
 }
+
+TEST(ZQGedcomFileLoad, LinesKeptBeyondTheFileKeepTheirTexts) {
+  // Loaded lines refer into the file's decoded text; a line a view still
+  // holds keeps that text alive after the file and its records are gone.
+  TempFile ged("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /M\xC3\xBCller/\n2 GIVN Ren\xC3\xA9\n0 TRLR\n");
+  ZQLogCapture log;
+  ZQNodeRef root;
+  {
+    ZQGedcomFile file(ged.path());
+    ASSERT_NE(file.recordSet(), nullptr);
+    root = file.recordSet()->indiWithKey(u"@I1@")->root();
+  }
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(gedcomNode(root)->key(), ZQOptText(u"@I1@"));
+  ASSERT_EQ(root->numChildren(), 1);
+  EXPECT_EQ(root->fullDescription(std::nullopt), u"0 @I1@ INDI\n1 NAME Ren\u00E9 /M\u00FCller/\n2 GIVN Ren\u00E9\n");
+}
