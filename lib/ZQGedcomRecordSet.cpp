@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -21,8 +22,9 @@ constexpr size_t kInitialNameRoom = 1000;
 
 // Enters the record under its key unless the index holds the key already.
 template <typename Record>
-bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& list, ZQTextView key, Record* record) {
-  if (!record || !index.tryAdd(key, record)) return false;
+bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& list, ZQTextView key, uint32_t hash,
+               Record* record) {
+  if (!record || !index.tryAdd(key, hash, record)) return false;
   list.push_back(record);
   return true;
 }
@@ -79,24 +81,29 @@ void ZQGedcomRecordSet::indexRecords() {
   // other would wait on memory for each. The entering below then reads this
   // compact list, in file order.
   struct Entry {
-    ZQGedcomRecord* record = nullptr;
+    ZQGedcomRecord* record;
     ZQTextView key;
-    bool hasKey = false;
-    ZQGedcomIndiRecord* indi = nullptr;
-    ZQGedcomFamRecord* fam = nullptr;
-    ZQGedcomSourRecord* sour = nullptr;
+    uint32_t hash;
+    bool hasKey;
+    ZQGedcomIndiRecord* indi;
+    ZQGedcomFamRecord* fam;
+    ZQGedcomSourRecord* sour;
   };
-  std::vector<Entry> entries(records_->size());
-  const size_t ranges = ZQParallel::rangeCount(entries.size(), kMinimumIndexRange);
+  const size_t count = records_->size();
+  // Left unwritten here: the ranges below write every entry, so the memory
+  // is first touched side by side.
+  const std::unique_ptr<Entry[]> entries(new Entry[count]);
+  const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
   ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = entries.size() * (range + 1) / ranges;
-    for (size_t i = entries.size() * range / ranges; i < end; ++i) {
+    const size_t end = count * (range + 1) / ranges;
+    for (size_t i = count * range / ranges; i < end; ++i) {
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];
-      entry.record = record;
+      entry = Entry{record, {}, 0, false, nullptr, nullptr, nullptr};
       if (!record->key()) continue;
       // A view of the record's own key, which lives and stays put as long as the record.
       entry.key = *record->key();
+      entry.hash = Index<ZQGedcomRecord>::hashOf(entry.key);
       entry.hasKey = true;
       const ZQText& tag = record->tag();
       if (tag == u"INDI") entry.indi = dynamic_cast<ZQGedcomIndiRecord*>(record);
@@ -104,8 +111,9 @@ void ZQGedcomRecordSet::indexRecords() {
       if (tag == u"SOUR") entry.sour = dynamic_cast<ZQGedcomSourRecord*>(record);
     }
   });
+  const std::span<const Entry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
-  for (const Entry& entry : entries) {
+  for (const Entry& entry : all) {
     indis += entry.indi != nullptr;
     fams += entry.fam != nullptr;
     sours += entry.sour != nullptr;
@@ -113,17 +121,23 @@ void ZQGedcomRecordSet::indexRecords() {
   indiRecords_.reserve(std::max(kInitialListRoom, indis));
   famRecords_.reserve(std::max(kInitialListRoom, fams));
   sourRecords_.reserve(std::max(kInitialListRoom, sours));
-  fullIndex_.reserve(std::max(kInitialListRoom, entries.size()));
+  fullIndex_.reserve(std::max(kInitialListRoom, count));
   indiIndex_.reserve(std::max(kInitialListRoom, indis));
   famIndex_.reserve(std::max(kInitialListRoom, fams));
   sourIndex_.reserve(std::max(kInitialListRoom, sours));
 
   // The full index, with every report, and the typed ones are independent
   // of each other: a large set builds them side by side.
-  const bool beside = entries.size() >= kMinimumIndexRange;
+  // Entering a key waits on memory for its slot; the slots of the keys a
+  // few entries on are fetched meanwhile.
+  constexpr size_t kLookAhead = 8;
+  const auto ahead = [&all](size_t i) -> const Entry* { return i + kLookAhead < all.size() ? &all[i + kLookAhead] : nullptr; };
+  const bool beside = count >= kMinimumIndexRange;
   ZQParallel::run(beside ? 3 : 1, [&](size_t task) {
     if (task == 0) {
-      for (const Entry& entry : entries) {
+      for (size_t i = 0; i < all.size(); ++i) {
+        const Entry& entry = all[i];
+        if (const Entry* next = ahead(i)) fullIndex_.prefetch(next->hash);
         ZQGedcomRecord* record = entry.record;
         if (!entry.hasKey) {
           const ZQText& tag = record->tag();
@@ -131,18 +145,23 @@ void ZQGedcomRecordSet::indexRecords() {
             addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
           continue;
         }
-        if (!fullIndex_.tryAdd(entry.key, record))
+        if (!fullIndex_.tryAdd(entry.key, entry.hash, record))
           addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(),
                    record->tag() + u" " + *record->key());
       }
     }
     // Each kind keeps the first record of a key, even when another kind took the key first.
-    if (task == 1 || !beside)
-      for (const Entry& entry : entries) indexOnce(indiIndex_, indiRecords_, entry.key, entry.indi);
+    if (task == 1 || !beside) {
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (const Entry* next = ahead(i); next && next->indi) indiIndex_.prefetch(next->hash);
+        indexOnce(indiIndex_, indiRecords_, all[i].key, all[i].hash, all[i].indi);
+      }
+    }
     if (task == 2 || !beside) {
-      for (const Entry& entry : entries) {
-        indexOnce(famIndex_, famRecords_, entry.key, entry.fam);
-        indexOnce(sourIndex_, sourRecords_, entry.key, entry.sour);
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (const Entry* next = ahead(i); next && next->fam) famIndex_.prefetch(next->hash);
+        indexOnce(famIndex_, famRecords_, all[i].key, all[i].hash, all[i].fam);
+        indexOnce(sourIndex_, sourRecords_, all[i].key, all[i].hash, all[i].sour);
       }
     }
   });

@@ -7,11 +7,14 @@
 // The index holds views of the keys: each key text must stay put as long
 // as the index (the record set enters the records' own keys).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <stdexcept>
-#include <vector>
 
+#include "platform/ZQMemory.h"
 #include "platform/ZQText.h"
 
 template <typename Record>
@@ -22,11 +25,14 @@ class ZQKeyIndex {
     if (count > maxLoad(slots_.size())) rehash(tableSizeFor(count));
   }
 
+  // The hash under which the index files a key.
+  static uint32_t hashOf(ZQTextView key) { return static_cast<uint32_t>(std::hash<ZQTextView>{}(key)); }
+
   // Enters the record under the key unless the key is present already;
-  // false when it was.
-  bool tryAdd(ZQTextView key, Record* record) {
+  // false when it was. `hash` is hashOf(key), for a caller that has it.
+  bool tryAdd(ZQTextView key, Record* record) { return tryAdd(key, hashOf(key), record); }
+  bool tryAdd(ZQTextView key, uint32_t hash, Record* record) {
     reserve(size_ + 1);
-    const uint32_t hash = hashOf(key);
     Slot* slot = &slots_[hash & mask()];
     for (; slot->record; slot = next(slot))
       if (slot->hash == hash && slot->key() == key) return false;
@@ -52,16 +58,21 @@ class ZQKeyIndex {
   }
   size_t size() const { return size_; }
 
+  // Brings the slot of a hash towards the cache: entering many keys, the
+  // caller asks for the slots of the next few while it enters this one.
+  void prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask()]);
+  }
+
  private:
   struct Slot {
-    const char16_t* keyData = nullptr;
-    uint32_t keySize = 0;
-    uint32_t hash = 0;
-    Record* record = nullptr;  // null: a free slot
+    const char16_t* keyData;
+    uint32_t keySize;
+    uint32_t hash;
+    Record* record;  // null: a free slot
     ZQTextView key() const { return ZQTextView(keyData, keySize); }
   };
 
-  static uint32_t hashOf(ZQTextView key) { return static_cast<uint32_t>(std::hash<ZQTextView>{}(key)); }
   // Kept at most 70 % full, so that a search meets a free slot soon.
   static size_t maxLoad(size_t tableSize) { return tableSize / 10 * 7; }
   static size_t tableSizeFor(size_t count) {
@@ -76,8 +87,15 @@ class ZQKeyIndex {
   }
 
   void rehash(size_t tableSize) {
-    std::vector<Slot> old(tableSize);
-    old.swap(slots_);
+    // A large table is a few megabytes: it takes huge pages before its
+    // first write, the clearing.
+    std::unique_ptr<Slot[]> table(new Slot[tableSize]);
+    ZQMemory::preferHugePages(table.get(), tableSize * sizeof(Slot));
+    std::fill_n(table.get(), tableSize, Slot{nullptr, 0, 0, nullptr});
+    const std::span<Slot> old = slots_;
+    std::unique_ptr<Slot[]> oldTable = std::move(table_);
+    table_ = std::move(table);
+    slots_ = std::span<Slot>(table_.get(), tableSize);
     for (const Slot& entry : old) {
       if (!entry.record) continue;
       Slot* slot = &slots_[entry.hash & mask()];
@@ -86,6 +104,7 @@ class ZQKeyIndex {
     }
   }
 
-  std::vector<Slot> slots_;
+  std::unique_ptr<Slot[]> table_;
+  std::span<Slot> slots_;
   size_t size_ = 0;
 };
