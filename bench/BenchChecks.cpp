@@ -44,14 +44,14 @@ void BM_Validate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Validate<benchFamiliesText>)->Name("BM_ValidateFamilies")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Validate<benchFamiliesText>)->Name("BM_ValidateFamilies")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Validate<largeFamilyText>)
     ->Name("BM_ValidateLargeFamily")
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Validate<manyMarriagesText>)
     ->Name("BM_ValidateManyMarriages")
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -135,15 +135,15 @@ void BM_DecodeUtf16(benchmark::State& state) { decode(state, utf16Block()); }
 
 }  // namespace
 
-BENCHMARK(BM_ClassifyAscii)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassifyUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassifyAnsel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassifyCyrillic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassifyCyrillicPowerPC)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnselStringFromData)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAscii)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAnsel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeWindows1252)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassifyAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyAnsel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyCyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyCyrillicPowerPC)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnselStringFromData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAnsel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeWindows1252)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond)->UseRealTime();

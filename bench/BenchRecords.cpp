@@ -9,6 +9,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQNodeArena.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -58,16 +59,34 @@ void BM_GroupRecords(benchmark::State& state) {
   setCounters(state, lines.size());
 }
 
+// The argument of the next two is the thread limit: 1 runs every step in one
+// piece on one thread, 8 is what a large load uses.
+
+// Grouping the whole text as a load does, in ranges side by side.
+void BM_GroupText(benchmark::State& state) {
+  const ZQText& text = familiesText();
+  const size_t lines = ZQUnicode::splitLines(text).size();
+  ZQParallel::setThreadLimit(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto records = ZQGedcomRecord::gedcomRecordsFromText(text, nullptr);
+    benchmark::DoNotOptimize(records.data());
+  }
+  ZQParallel::setThreadLimit(0);
+  setCounters(state, lines);
+}
+
 // The whole load: cutting, grouping, indexes, name index and the checks.
 void BM_LoadRecordSet(benchmark::State& state) {
   const ZQText& text = familiesText();
   const size_t lines = ZQUnicode::splitLines(text).size();
+  ZQParallel::setThreadLimit(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     ZQLogCapture log;
     ZQGedcomErrors errors;
     ZQGedcomRecordSet set(ZQTextView(text), &errors);
     benchmark::DoNotOptimize(set.count());
   }
+  ZQParallel::setThreadLimit(0);
   setCounters(state, lines);
 }
 
@@ -104,22 +123,23 @@ void BM_LoadShape(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadRecordSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GroupText)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRecordSet)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadShape<manyNamesText>)
     ->Name("BM_PersonWithManyNames")
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadShape<manyChildrenText>)
     ->Name("BM_FamilyWithManyChildren")
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadShape<sharedNameKeyText>)
     ->Name("BM_PersonsSharingANameKey")
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -111,12 +111,12 @@ void BM_NameKeys(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_NameKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort<ZQIndiSorter::sortByName>)->Name("BM_SortByName")->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameKeys)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sort<ZQIndiSorter::sortByName>)->Name("BM_SortByName")->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort<ZQIndiSorter::sortByBirthYear>)
     ->Name("BM_SortByBirthYear")
     ->Arg(100000)
     ->Arg(900000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StableSortWithComparator)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchByName)->Arg(900000)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StableSortWithComparator)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchByName)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();

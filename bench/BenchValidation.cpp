@@ -72,5 +72,5 @@ void BM_ValidatePersonsAgain(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadShippedRules)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ValidatePersonsFirstRun)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValidatePersonsAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidatePersonsFirstRun)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ValidatePersonsAgain)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -84,9 +84,9 @@ void BM_ViewerEveryCell(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ViewerOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ViewerTableRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, name, u"name")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, birthYear, u"birthYear")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, deathPlace, u"deathPlace")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ViewerEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewerOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ViewerTableRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, name, u"name")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, birthYear, u"birthYear")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, deathPlace, u"deathPlace")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ViewerEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
