@@ -183,10 +183,13 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
   int32_t childTotal = 0;
   for (const ZQGedcomNode* famc : person.famcArray()) {
     const auto family = [famc] { return show(famc->value()); };
-    const auto roles = rolesInFamily(key, famc, errors, familyRoles);
+    const ZQGedcomFamRecord* named = familyNamedBy(famc, errors);
     // The line-number form of the same count reports an undefined family
-    // a second time; of its lists only the first lines are reported.
-    const auto lines = rolesInFamily(key, famc, errors, familyRoles);
+    // a second time; of its lists only the first lines are reported, which
+    // the count's first lines are.
+    if (!named) familyNamedBy(famc, errors);
+    const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
+    const auto& lines = roles;
     childTotal += roles.count[kChil];
     if (roles.count[kHusb] > 0)
       addError(errors, ZQGedcomErrorWrongRole, personLine,
