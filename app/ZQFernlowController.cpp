@@ -106,9 +106,7 @@ void ZQFernlowController::refreshAfterOpen() {
 void ZQFernlowController::validate() {
   ZQOptText path = ZQResources::pathForResource(u"Gedcom5.5", u"spec");
   auto specification = ZQGedcomSpecification::initFromFile(path);
-  if (specification && gedcomRecords_) {
-    for (ZQGedcomIndiRecord* person : gedcomRecords_->indiRecords()) specification->validateRecord(person->root().get());
-  }
+  if (specification && gedcomRecords_) specification->validateIndiRecords(gedcomRecords_);
   views_.personTable->reloadData();
   views_.personOutline->reloadData();
 }

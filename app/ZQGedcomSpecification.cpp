@@ -9,6 +9,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -335,7 +336,15 @@ void ZQGedcomSpecification::validateRecord(const ZQGedcomRecord* record) {
 
 void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordSet) {
   if (!recordSet) return;
-  for (const ZQGedcomIndiRecord* person : recordSet->indiRecords()) validateRecord(person);
+  // Validating reads only the rules and marks only the person's own lines,
+  // so ranges of persons are validated side by side.
+  constexpr size_t kMinimumRange = 1024;
+  const std::vector<ZQGedcomIndiRecord*>& persons = recordSet->indiRecords();
+  const size_t ranges = ZQParallel::rangeCount(persons.size(), kMinimumRange);
+  ZQParallel::run(ranges, [&](size_t range) {
+    const size_t end = persons.size() * (range + 1) / ranges;
+    for (size_t i = persons.size() * range / ranges; i < end; ++i) validateRecord(persons[i]);
+  });
 }
 
 bool ZQGedcomSpecification::validateList(ZQNode* node, const ZQNode* rule) {

@@ -57,7 +57,8 @@ class ZQGedcomSpecification {
   // every line that no item accepted, ends "bad".
   void validateRecord(ZQNode* root);
   void validateRecord(const ZQGedcomRecord* record);
-  // Every person record of the set, in file order: the Validate command.
+  // Every person record of the set: the Validate command. Large sets are
+  // validated in ranges of persons side by side; the marks are the same.
   void validateIndiRecords(const ZQGedcomRecordSet* recordSet);
   // Every line directly below `node` is accepted by the items of `rule` (a
   // rule or item node of this validator). Marks `node` "good" first.

@@ -1,0 +1,69 @@
+// Validate marks the persons of a large set in ranges side by side; the
+// marks must be those of one pass, whatever the number of threads.
+
+#include <fmt/format.h>
+
+#include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQGedcomSpecification.h"
+#include "ZQResources.h"
+#include "TestSupport.h"
+#include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
+
+namespace {
+
+// Persons with good lines, a user tag, a misplaced tag and a misspelled one,
+// in turn, so that every range meets every mark.
+ZQText persons(int count) {
+  std::string text = "0 HEAD\n";
+  for (int n = 0; n < count; ++n) {
+    fmt::format_to(std::back_inserter(text), "0 @I{}@ INDI\n1 NAME Jan /Nowak{}/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n", n,
+                   n);
+    if (n % 4 == 1) text += "1 _MILT served\n2 DATE 1918\n";
+    if (n % 4 == 2) text += "1 DEAT\n2 FAMC @F1@\n";
+    if (n % 4 == 3) text += "1 BIRTH\n";
+  }
+  return fromUtf8(text + "0 TRLR\n");
+}
+
+// Every person line with its mark, in file order.
+std::vector<std::string> marks(size_t threads) {
+  ZQLogCapture log;
+  const ZQText text = persons(5000);
+  ZQGedcomRecordSet set(ZQTextView(text), nullptr);
+  auto rules = ZQGedcomSpecification::initFromFile(ZQResources::pathForResource(u"Gedcom5.5", u"spec"));
+  EXPECT_NE(rules, nullptr);
+  ZQParallel::setThreadLimit(threads);
+  if (rules) rules->validateIndiRecords(&set);
+  ZQParallel::setThreadLimit(0);
+  std::vector<std::string> listing;
+  for (const ZQGedcomIndiRecord* person : set.indiRecords()) {
+    std::vector<const ZQNode*> pending{person->root().get()};
+    while (!pending.empty()) {
+      const ZQNode* line = pending.back();
+      pending.pop_back();
+      const ZQAttributeValue* code = line->attributeForKey(u"validcode");
+      listing.push_back(toUtf8(line->description()) + " = " + (code ? toUtf8(attributeText(*code)) : "none"));
+      if (const ZQNodeList* children = line->children())
+        for (auto child = children->rbegin(); child != children->rend(); ++child) pending.push_back(child->get());
+    }
+  }
+  return listing;
+}
+
+}  // namespace
+
+TEST(ZQValidationInRanges, MarksAsOnePassDoes) {
+  const std::vector<std::string> single = marks(1);
+  ASSERT_GT(single.size(), 25000u);
+  for (size_t threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(marks(threads) == single);
+  }
+  // The file has every mark, so the comparison covers them all.
+  for (const char* code : {" = good", " = bad", " = badchild"})
+    EXPECT_TRUE(std::any_of(single.begin(), single.end(),
+                            [code](const std::string& line) { return line.ends_with(code); }))
+        << code;
+}
