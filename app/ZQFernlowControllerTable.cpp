@@ -11,6 +11,7 @@
 #include "ZQTablePort.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -133,9 +134,7 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     if (text && convertStates) text = stateConvert(*text);
     return orNothing(text);
   };
-  int32_t n = 0;
-  for (ZQGedcomIndiRecord* person : rows) {
-    ++n;
+  const auto fillRow = [&](ZQGedcomIndiRecord* person, int32_t n) {
     person->setAttribute(n, kId);
     person->setAttribute(orNothing(stripAts(person->key())), kKey);
     person->setAttribute(orNothing(displayName(*person)), kName);
@@ -149,7 +148,15 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     const ZQGedcomIndiRecord* mother = gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr;
     person->setAttribute(mother ? ZQAttributeValue(ZQNodeRef(mother->root())) : ZQNothing{}, kMotherRoot);
     person->setAttribute(mother ? orNothing(displayName(*mother)) : ZQNothing{}, kMother);
-  }
+  };
+  // Each row writes only its own person's attributes and reads the others,
+  // so ranges of a large file's rows are filled side by side.
+  constexpr size_t kMinimumRange = 1024;
+  const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
+  ZQParallel::run(ranges, [&](size_t range) {
+    const size_t end = rows.size() * (range + 1) / ranges;
+    for (size_t i = rows.size() * range / ranges; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
+  });
   // The record set lists persons in file order, which is the ascending
   // order of "id"; sorting them by it again would change nothing.
   if (!rows.empty()) resetPersonRowMap();

@@ -1,5 +1,6 @@
-// Validate marks the persons of a large set in ranges side by side; the
-// marks must be those of one pass, whatever the number of threads.
+// The viewer fills the table's rows and Validate marks the persons of a
+// large file in ranges side by side; rows and marks must be those of one
+// pass, whatever the number of threads.
 
 #include <fmt/format.h>
 
@@ -8,10 +9,43 @@
 #include "ZQGedcomSpecification.h"
 #include "ZQResources.h"
 #include "TestSupport.h"
+#include "ZQViewerFixture.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 
 namespace {
+
+// Families of four: the children's father and mother columns are filled.
+std::string families(int count) {
+  std::string text = "0 HEAD\n";
+  for (int f = 0; f < count; ++f) {
+    fmt::format_to(std::back_inserter(text),
+                   "0 @I{0}H@ INDI\n1 NAME Adam /Kos{0}/\n1 SEX M\n1 BIRT\n2 DATE 1870\n2 PLAC Boston, MA\n1 FAMS @F{0}@\n"
+                   "0 @I{0}W@ INDI\n1 NAME Ewa /Lis{0}/\n1 SEX F\n1 DEAT\n2 DATE 1950\n2 PLAC Ely\n1 FAMS @F{0}@\n"
+                   "0 @I{0}C@ INDI\n1 NAME Jan /Kos{0}/\n1 SEX M\n1 FAMC @F{0}@\n"
+                   "0 @I{0}D@ INDI\n1 NAME Ola /Kos{0}/\n1 SEX F\n1 FAMC @F{0}@\n"
+                   "0 @F{0}@ FAM\n1 HUSB @I{0}H@\n1 WIFE @I{0}W@\n1 CHIL @I{0}C@\n1 CHIL @I{0}D@\n",
+                   f);
+  }
+  return text + "0 TRLR\n";
+}
+
+// Every cell of the table, row by row.
+std::vector<std::string> cells(const std::string& file, size_t threads) {
+  ZQLogCapture log;
+  ZQParallel::setThreadLimit(threads);
+  ZQOpenViewer open(file);
+  ZQParallel::setThreadLimit(0);
+  std::vector<std::string> out;
+  const ZQFernlowController& controller = open.controller();
+  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
+    for (const ZQText& column : ZQTablePort::standardColumns()) {
+      const ZQText* value = controller.tableViewObjectValueForTableColumn(column, row);
+      out.push_back(value ? toUtf8(*value) : "-");
+    }
+  }
+  return out;
+}
 
 // Persons with good lines, a user tag, a misplaced tag and a misspelled one,
 // in turn, so that every range meets every mark.
@@ -66,4 +100,14 @@ TEST(ZQValidationInRanges, MarksAsOnePassDoes) {
     EXPECT_TRUE(std::any_of(single.begin(), single.end(),
                             [code](const std::string& line) { return line.ends_with(code); }))
         << code;
+}
+
+TEST(ZQTableInRanges, RowsAsOnePassFillsThem) {
+  const std::string file = families(1000);
+  const std::vector<std::string> single = cells(file, 1);
+  ASSERT_EQ(single.size(), 4000 * ZQTablePort::standardColumns().size());
+  for (size_t threads : {3, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(cells(file, threads) == single);
+  }
 }
