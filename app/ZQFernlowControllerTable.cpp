@@ -153,9 +153,8 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   // so ranges of a large file's rows are filled side by side.
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
-  ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = rows.size() * (range + 1) / ranges;
-    for (size_t i = rows.size() * range / ranges; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
+  ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
   });
   // The record set lists persons in file order, which is the ascending
   // order of "id"; sorting them by it again would change nothing.

@@ -341,9 +341,8 @@ void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordS
   constexpr size_t kMinimumRange = 1024;
   const std::vector<ZQGedcomIndiRecord*>& persons = recordSet->indiRecords();
   const size_t ranges = ZQParallel::rangeCount(persons.size(), kMinimumRange);
-  ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = persons.size() * (range + 1) / ranges;
-    for (size_t i = persons.size() * range / ranges; i < end; ++i) validateRecord(persons[i]);
+  ZQParallel::runInRanges(persons.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) validateRecord(persons[i]);
   });
 }
 

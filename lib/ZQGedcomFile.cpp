@@ -328,9 +328,8 @@ ZQText decodeAscii(std::string_view bytes) {
   ZQText text;
   ZQMemory::resizeLarge(text, bytes.size());
   const size_t ranges = ZQParallel::rangeCount(bytes.size(), kMinimumByteRange);
-  ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = bytes.size() * (range + 1) / ranges;
-    for (size_t i = bytes.size() * range / ranges; i < end; ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+  ZQParallel::runInRanges(bytes.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) text[i] = static_cast<unsigned char>(bytes[i]);
   });
   return text;
 }
@@ -540,25 +539,21 @@ void histogram(std::string_view data, std::string_view label) {
     ZQLogBatch log;
   };
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
-  const auto rangeOf = [&](size_t range) {
-    const size_t begin = data.size() * range / ranges;
-    return data.substr(begin, data.size() * (range + 1) / ranges - begin);
-  };
   std::vector<Part> parts(ranges);
-  ZQParallel::run(ranges, [&](size_t range) {
-    for (const char byte : rangeOf(range)) ++parts[range].counter[static_cast<unsigned char>(byte)];
+  ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+    for (const char byte : data.substr(begin, end - begin)) ++parts[range].counter[static_cast<unsigned char>(byte)];
   });
   std::vector<int64_t> firstLine(ranges, 1);
   for (size_t range = 1; range < ranges; ++range)
     firstLine[range] = firstLine[range - 1] + parts[range - 1].counter[0x0A] + parts[range - 1].counter[0x0D];
-  ZQParallel::run(ranges, [&](size_t range) {
+  ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     Part& part = parts[range];
     int64_t high = 0;
     for (int b = 0x81; b < 256; ++b) high += part.counter[b];
     if (high == 0) return;
     const ZQLogBatch::Collecting collecting(part.log);
     int64_t line = firstLine[range];
-    for (const char byte : rangeOf(range)) {
+    for (const char byte : data.substr(begin, end - begin)) {
       const auto b = static_cast<unsigned char>(byte);
       if (b == 0x0A || b == 0x0D) {
         ++line;

@@ -94,9 +94,8 @@ void ZQGedcomRecordSet::indexRecords() {
   // is first touched side by side.
   const std::unique_ptr<Entry[]> entries(new Entry[count]);
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
-  ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = count * (range + 1) / ranges;
-    for (size_t i = count * range / ranges; i < end; ++i) {
+  ZQParallel::runInRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];
       entry = Entry{record, {}, 0, false, nullptr, nullptr, nullptr};
@@ -177,9 +176,8 @@ void ZQGedcomRecordSet::indexNames() {
   };
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
   std::vector<std::vector<Named>> parts(ranges);
-  ZQParallel::run(ranges, [&](size_t range) {
-    const size_t end = indiRecords_.size() * (range + 1) / ranges;
-    for (size_t p = indiRecords_.size() * range / ranges; p < end; ++p) {
+  ZQParallel::runInRanges(indiRecords_.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+    for (size_t p = begin; p < end; ++p) {
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       const ZQGedcomNodes& names = person->nameArray();
       for (size_t i = 0; i < names.size(); ++i) {

@@ -44,12 +44,11 @@ ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, 
   ZQGedcomRecordSet::PendingReports reports;
   reports.errors.resize(ranges);
   reports.logs.resize(ranges);
-  ZQParallel::run(ranges, [&](size_t range) {
+  ZQParallel::runInRanges(items.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     const ZQLogBatch::Collecting collecting(reports.logs[range]);
     ZQGedcomRecordLinkIndex links(roleTags);
     ZQGedcomErrors* errors = counting ? &reports.errors[range] : nullptr;
-    const size_t end = items.size() * (range + 1) / ranges;
-    for (size_t i = items.size() * range / ranges; i < end; ++i) check(items[i], errors, links);
+    for (size_t i = begin; i < end; ++i) check(items[i], errors, links);
   });
   return reports;
 }

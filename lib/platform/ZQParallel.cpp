@@ -32,6 +32,11 @@ size_t ZQParallel::rangeCount(size_t count, size_t minimumRange) {
   return std::clamp<size_t>(byLength, 1, threadLimit());
 }
 
+void ZQParallel::runInRanges(size_t count, size_t ranges,
+                             const std::function<void(size_t range, size_t begin, size_t end)>& work) {
+  run(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
+}
+
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
   std::vector<std::exception_ptr> failures(ranges);
   auto guarded = [&work, &failures](size_t range) {

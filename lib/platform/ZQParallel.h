@@ -21,6 +21,10 @@ class ZQParallel {
   // (the first on the caller's), and returns when all are done. An
   // exception thrown by any of them is thrown again here, after the join.
   static void run(size_t ranges, const std::function<void(size_t range)>& work);
+  // The same over items 0 .. count - 1 cut into `ranges` equal ranges:
+  // work(range, begin, end) gets the range's items [begin, end).
+  static void runInRanges(size_t count, size_t ranges,
+                          const std::function<void(size_t range, size_t begin, size_t end)>& work);
 
   // The limit on threads per step; by default the number of cores, at most 8.
   // 0 restores the default.
