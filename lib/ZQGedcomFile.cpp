@@ -88,15 +88,11 @@ constexpr size_t kMinimumByteRange = 1 << 20;
 // decoding: after a byte below 0x80 no sequence is open, whatever came
 // before.
 std::vector<size_t> sequenceStarts(std::string_view data) {
-  const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
-  std::vector<size_t> starts{0};
-  for (size_t range = 1; range < ranges; ++range) {
-    size_t start = std::max(starts.back(), data.size() * range / ranges);
-    while (start < data.size() && static_cast<unsigned char>(data[start - 1]) >= 0x80) ++start;
-    if (start < data.size() && start > starts.back()) starts.push_back(start);
-  }
-  starts.push_back(data.size());
-  return starts;
+  return ZQParallel::rangeStarts(data.size(), kMinimumByteRange, [data](size_t position) {
+    // A cut is never at 0, so there is a byte before it.
+    while (position < data.size() && static_cast<unsigned char>(data[position - 1]) >= 0x80) ++position;
+    return position;
+  });
 }
 
 // The counts of one range of the classification.
@@ -151,20 +147,17 @@ Classification classify(std::string_view data) {
   // occurs, so the loop itself only counts and follows the UTF-8 sequences.
   const std::vector<size_t> starts = sequenceStarts(data);
   std::vector<ClassCounts> parts(starts.size() - 1);
-  std::vector<ZQLogBatch> logs(parts.size());
   ZQParallel::run(parts.size(), [&](size_t range) {
-    const ZQLogBatch::Collecting collecting(logs[range]);
     classifyRange(data.substr(starts[range], starts[range + 1] - starts[range]), parts[range]);
   });
   Classification c;
   std::array<int64_t, 256> counts{};
   int64_t plainAscii = 0;
-  for (size_t range = 0; range < parts.size(); ++range) {
-    logs[range].commit();
-    for (size_t b = 0; b < counts.size(); ++b) counts[b] += parts[range].counts[b];
-    plainAscii += parts[range].plainAscii;
-    c.goodUtf8 += parts[range].goodUtf8;
-    c.badUtf8 += parts[range].badUtf8;
+  for (const ClassCounts& part : parts) {
+    for (size_t b = 0; b < counts.size(); ++b) counts[b] += part.counts[b];
+    plainAscii += part.plainAscii;
+    c.goodUtf8 += part.goodUtf8;
+    c.badUtf8 += part.badUtf8;
   }
 
   c.total = static_cast<int64_t>(data.size());
@@ -534,24 +527,19 @@ void histogram(std::string_view data, std::string_view label) {
   ZQLog::write(fmt::format("Histogram -- {}", label));
   // Counted in ranges side by side; a range with bytes above 0x80 is read a
   // second time for their lines, once it is known on which line it starts.
-  struct Part {
-    std::array<int64_t, 256> counter{};
-    ZQLogBatch log;
-  };
+  using Counter = std::array<int64_t, 256>;
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
-  std::vector<Part> parts(ranges);
+  std::vector<Counter> parts(ranges);
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    for (const char byte : data.substr(begin, end - begin)) ++parts[range].counter[static_cast<unsigned char>(byte)];
+    for (const char byte : data.substr(begin, end - begin)) ++parts[range][static_cast<unsigned char>(byte)];
   });
   std::vector<int64_t> firstLine(ranges, 1);
   for (size_t range = 1; range < ranges; ++range)
-    firstLine[range] = firstLine[range - 1] + parts[range - 1].counter[0x0A] + parts[range - 1].counter[0x0D];
+    firstLine[range] = firstLine[range - 1] + parts[range - 1][0x0A] + parts[range - 1][0x0D];
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    Part& part = parts[range];
     int64_t high = 0;
-    for (int b = 0x81; b < 256; ++b) high += part.counter[b];
+    for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];
     if (high == 0) return;
-    const ZQLogBatch::Collecting collecting(part.log);
     int64_t line = firstLine[range];
     for (const char byte : data.substr(begin, end - begin)) {
       const auto b = static_cast<unsigned char>(byte);
@@ -563,11 +551,9 @@ void histogram(std::string_view data, std::string_view label) {
       }
     }
   });
-  std::array<int64_t, 256> counter{};
-  for (Part& part : parts) {
-    part.log.commit();
-    for (size_t b = 0; b < counter.size(); ++b) counter[b] += part.counter[b];
-  }
+  Counter counter{};
+  for (const Counter& part : parts)
+    for (size_t b = 0; b < counter.size(); ++b) counter[b] += part[b];
   for (int value = 0; value < 256; ++value) {
     if (counter[value] == 0) continue;
     const char16_t shown = static_cast<char16_t>(value);

@@ -275,20 +275,13 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
 ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
                                                          std::shared_ptr<const void> textOwner) {
   // Cut into ranges that each start with a record, grouped side by side.
-  const size_t ranges = ZQParallel::rangeCount(text.size(), kMinimumRangeLength);
-  std::vector<size_t> starts{0};
-  for (size_t range = 1; range < ranges; ++range) {
-    const size_t start = nextRecordStart(text, std::max(starts.back(), text.size() * range / ranges));
-    if (start >= text.size()) break;
-    if (start > starts.back()) starts.push_back(start);
-  }
-  starts.push_back(text.size());
+  const std::vector<size_t> starts = ZQParallel::rangeStarts(
+      text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); });
   const size_t count = starts.size() - 1;
 
   struct Range {
     ZQGedcomRecordList records;
-    ZQGedcomErrors errors;
-    ZQLogBatch log;
+    ZQGedcomErrors errors;  // its log lines join by themselves (ZQParallel)
     int64_t numNodes = 0;
     int32_t lineEnds = 0;
   };
@@ -302,7 +295,6 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
     firstLine[range] = firstLine[range - 1] + results[range - 1].lineEnds;
   ZQParallel::run(count, [&](size_t range) {
     Range& result = results[range];
-    const ZQLogBatch::Collecting collecting(result.log);
     result.records = groupLines(TextLines(text, starts[range], starts[range + 1]), firstLine[range], 0,
                                 errors ? &result.errors : nullptr, &result.numNodes, textOwner, text);
   });
@@ -312,7 +304,6 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   for (const Range& result : results) total += result.records.size();
   records.reserve(total);
   for (Range& result : results) {
-    result.log.commit();
     if (errors) errors->addCountOf(result.errors);
     if (numNodes) *numNodes += result.numNodes;
     for (std::unique_ptr<ZQGedcomRecord>& record : result.records) records.push_back(std::move(record));

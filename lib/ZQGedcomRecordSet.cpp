@@ -62,11 +62,8 @@ void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_
   indexRecords();
   // The checks never read the name index and building it logs nothing, so
   // a large set builds it beside them.
-  const bool beside = indiRecords_.size() >= kMinimumIndexRange;
-  ZQParallel::run(beside ? 2 : 1, [this, beside](size_t task) {
-    if (task == 1 || !beside) indexNames();
-    if (task == 0) validate();
-  });
+  ZQParallel::runTasks({[this] { validate(); }, [this] { indexNames(); }},
+                       indiRecords_.size() >= kMinimumIndexRange);
 }
 
 void ZQGedcomRecordSet::indexRecords() {
@@ -130,40 +127,39 @@ void ZQGedcomRecordSet::indexRecords() {
   // Entering a key waits on memory for its slot; the slots of the keys a
   // few entries on are fetched meanwhile.
   constexpr size_t kLookAhead = 8;
-  const auto ahead = [&all](size_t i) -> const Entry* { return i + kLookAhead < all.size() ? &all[i + kLookAhead] : nullptr; };
-  const bool beside = count >= kMinimumIndexRange;
-  ZQParallel::run(beside ? 3 : 1, [&](size_t task) {
-    if (task == 0) {
-      for (size_t i = 0; i < all.size(); ++i) {
-        const Entry& entry = all[i];
-        if (const Entry* next = ahead(i)) fullIndex_.prefetch(next->hash);
-        ZQGedcomRecord* record = entry.record;
-        if (!entry.hasKey) {
-          const ZQText& tag = record->tag();
-          if (tag != u"HEAD" && tag != u"TRLR")
-            addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
-          continue;
-        }
-        if (!fullIndex_.tryAdd(entry.key, entry.hash, record))
-          addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(),
-                   record->tag() + u" " + *record->key());
+  const auto ahead = [&all](size_t i) -> const Entry* {
+    return i + kLookAhead < all.size() ? &all[i + kLookAhead] : nullptr;
+  };
+  const auto indexAll = [&] {
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Entry& entry = all[i];
+      if (const Entry* next = ahead(i)) fullIndex_.prefetch(next->hash);
+      ZQGedcomRecord* record = entry.record;
+      if (!entry.hasKey) {
+        const ZQText& tag = record->tag();
+        if (tag != u"HEAD" && tag != u"TRLR")
+          addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
+        continue;
       }
+      if (!fullIndex_.tryAdd(entry.key, entry.hash, record))
+        addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
     }
-    // Each kind keeps the first record of a key, even when another kind took the key first.
-    if (task == 1 || !beside) {
-      for (size_t i = 0; i < all.size(); ++i) {
-        if (const Entry* next = ahead(i); next && next->indi) indiIndex_.prefetch(next->hash);
-        indexOnce(indiIndex_, indiRecords_, all[i].key, all[i].hash, all[i].indi);
-      }
+  };
+  // Each kind keeps the first record of a key, even when another kind took the key first.
+  const auto indexPersons = [&] {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (const Entry* next = ahead(i); next && next->indi) indiIndex_.prefetch(next->hash);
+      indexOnce(indiIndex_, indiRecords_, all[i].key, all[i].hash, all[i].indi);
     }
-    if (task == 2 || !beside) {
-      for (size_t i = 0; i < all.size(); ++i) {
-        if (const Entry* next = ahead(i); next && next->fam) famIndex_.prefetch(next->hash);
-        indexOnce(famIndex_, famRecords_, all[i].key, all[i].hash, all[i].fam);
-        indexOnce(sourIndex_, sourRecords_, all[i].key, all[i].hash, all[i].sour);
-      }
+  };
+  const auto indexFamiliesAndSources = [&] {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (const Entry* next = ahead(i); next && next->fam) famIndex_.prefetch(next->hash);
+      indexOnce(famIndex_, famRecords_, all[i].key, all[i].hash, all[i].fam);
+      indexOnce(sourIndex_, sourRecords_, all[i].key, all[i].hash, all[i].sour);
     }
-  });
+  };
+  ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
 }
 
 void ZQGedcomRecordSet::indexNames() {

@@ -85,14 +85,13 @@ void ZQGedcomRecordSet::PendingReports::commitTo(ZQGedcomErrors* list) {
 }
 
 bool ZQGedcomRecordSet::validate() {
-  // The three checks only read the finished records and indexes, so they
-  // run side by side; their reports are written in the order of one pass.
+  // The three checks only read the finished records and indexes, so a
+  // large set runs them side by side; their reports are written in the
+  // order of one pass.
   PendingReports references, persons, families;
-  ZQParallel::run(3, [&](size_t check) {
-    if (check == 0) references = referenceReports();
-    if (check == 1) persons = personReports();
-    if (check == 2) families = familyReports();
-  });
+  ZQParallel::runTasks({[&] { references = referenceReports(); }, [&] { persons = personReports(); },
+                        [&] { families = familyReports(); }},
+                       count() >= static_cast<int32_t>(kMinimumCheckRange));
   references.commitTo(errors_);
   persons.commitTo(errors_);
   ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
@@ -188,7 +187,6 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
     // the count's first lines are.
     if (!named) familyNamedBy(famc, errors);
     const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
-    const auto& lines = roles;
     childTotal += roles.count[kChil];
     if (roles.count[kHusb] > 0)
       addError(errors, ZQGedcomErrorWrongRole, personLine,
@@ -202,11 +200,11 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
     if (roles.total() > 1)
       addError(errors, ZQGedcomErrorMultipleRoles, personLine,
                message("INDI {} in FAM {} multiple roles", show(key), family()));
-    if (lines.count[kHusb] > 0)
-      addError(errors, ZQGedcomErrorWrongRole, lines.firstLine[kHusb],
+    if (roles.count[kHusb] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, roles.firstLine[kHusb],
                message("INDI {} in FAM {} as HUSB not CHILD", show(key), family()));
-    if (lines.count[kWife] > 0)
-      addError(errors, ZQGedcomErrorWrongRole, lines.firstLine[kWife],
+    if (roles.count[kWife] > 0)
+      addError(errors, ZQGedcomErrorWrongRole, roles.firstLine[kWife],
                message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
   }
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));

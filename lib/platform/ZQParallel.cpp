@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ZQLog.h"
+
 namespace {
 
 // Beyond this the steps are bound by memory, not by cores.
@@ -37,9 +39,32 @@ void ZQParallel::runInRanges(size_t count, size_t ranges,
   run(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
 }
 
+std::vector<size_t> ZQParallel::rangeStarts(size_t count, size_t minimumRange,
+                                            const std::function<size_t(size_t position)>& startAt) {
+  const size_t ranges = rangeCount(count, minimumRange);
+  std::vector<size_t> starts{0};
+  for (size_t range = 1; range < ranges; ++range) {
+    const size_t start = startAt(std::max(starts.back(), count * range / ranges));
+    if (start >= count) break;
+    if (start > starts.back()) starts.push_back(start);
+  }
+  starts.push_back(count);
+  return starts;
+}
+
+void ZQParallel::runTasks(const std::vector<std::function<void()>>& tasks, bool sideBySide) {
+  if (!sideBySide) {
+    for (const std::function<void()>& task : tasks) task();
+    return;
+  }
+  run(tasks.size(), [&tasks](size_t task) { tasks[task](); });
+}
+
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
   std::vector<std::exception_ptr> failures(ranges);
-  auto guarded = [&work, &failures](size_t range) {
+  std::vector<ZQLogBatch> logs(ranges);
+  auto guarded = [&work, &failures, &logs](size_t range) {
+    const ZQLogBatch::Collecting collecting(logs[range]);
     try {
       work(range);
     } catch (...) {
@@ -58,6 +83,7 @@ void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& wor
   for (size_t range = 0; range < ranges; ++range)
     if (range == 0 || range > threads.size()) guarded(range);
   for (std::thread& thread : threads) thread.join();
+  for (ZQLogBatch& log : logs) log.commit();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
 }

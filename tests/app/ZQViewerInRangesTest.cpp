@@ -15,22 +15,23 @@
 
 namespace {
 
-// Families of four: the children's father and mother columns are filled.
+// Families of four: the children's father and mother columns are filled,
+// and every other family has a place whose summary is logged.
 std::string families(int count) {
   std::string text = "0 HEAD\n";
   for (int f = 0; f < count; ++f) {
     fmt::format_to(std::back_inserter(text),
                    "0 @I{0}H@ INDI\n1 NAME Adam /Kos{0}/\n1 SEX M\n1 BIRT\n2 DATE 1870\n2 PLAC Boston, MA\n1 FAMS @F{0}@\n"
-                   "0 @I{0}W@ INDI\n1 NAME Ewa /Lis{0}/\n1 SEX F\n1 DEAT\n2 DATE 1950\n2 PLAC Ely\n1 FAMS @F{0}@\n"
+                   "0 @I{0}W@ INDI\n1 NAME Ewa /Lis{0}/\n1 SEX F\n1 DEAT\n2 DATE 1950\n2 PLAC {1}\n1 FAMS @F{0}@\n"
                    "0 @I{0}C@ INDI\n1 NAME Jan /Kos{0}/\n1 SEX M\n1 FAMC @F{0}@\n"
                    "0 @I{0}D@ INDI\n1 NAME Ola /Kos{0}/\n1 SEX F\n1 FAMC @F{0}@\n"
                    "0 @F{0}@ FAM\n1 HUSB @I{0}H@\n1 WIFE @I{0}W@\n1 CHIL @I{0}C@\n1 CHIL @I{0}D@\n",
-                   f);
+                   f, f % 2 ? "Toronto, Ontario, Canada" : "Ely");
   }
   return text + "0 TRLR\n";
 }
 
-// Every cell of the table, row by row.
+// Every cell of the table, row by row, then every line the opening logged.
 std::vector<std::string> cells(const std::string& file, size_t threads) {
   ZQLogCapture log;
   ZQParallel::setThreadLimit(threads);
@@ -44,6 +45,7 @@ std::vector<std::string> cells(const std::string& file, size_t threads) {
       out.push_back(value ? toUtf8(*value) : "-");
     }
   }
+  out.insert(out.end(), log.lines().begin(), log.lines().end());
   return out;
 }
 
@@ -105,7 +107,7 @@ TEST(ZQValidationInRanges, MarksAsOnePassDoes) {
 TEST(ZQTableInRanges, RowsAsOnePassFillsThem) {
   const std::string file = families(1000);
   const std::vector<std::string> single = cells(file, 1);
-  ASSERT_EQ(single.size(), 4000 * ZQTablePort::standardColumns().size());
+  ASSERT_GT(single.size(), 4000 * ZQTablePort::standardColumns().size() + 1000);
   for (size_t threads : {3, 8}) {
     SCOPED_TRACE(threads);
     EXPECT_TRUE(cells(file, threads) == single);

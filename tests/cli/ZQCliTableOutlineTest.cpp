@@ -21,14 +21,29 @@ std::string writeFile() {
   return path;
 }
 
+// A command line and all that it must print.
+struct Case {
+  std::vector<std::string> args;
+  const char* out;
+};
+
+// Each command succeeds and prints exactly its output.
+template <size_t N>
+void expectOutputs(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
 }  // namespace
 
 TEST(ZQCliTableOutline, Table) {
   const std::string path = writeFile();
-  struct Case {
-    std::vector<std::string> args;
-    const char* out;
-  };
   const Case cases[] = {
       {{"table", path},
        "I1\tSmith, John\t1900\tEly\t\t\t\t\n"
@@ -47,14 +62,7 @@ TEST(ZQCliTableOutline, Table) {
        "I2\tJones, Mary\t1898\t\t\t\t\t\n"
        "I1\tSmith, John\t1900\tEly\t\t\t\t\n"},
   };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& arg : c.args) trace += arg + " ";
-    SCOPED_TRACE(trace);
-    const CliRun run = runCli(c.args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, c.out);
-  }
+  expectOutputs(cases);
   CliRun run = runCli({"table", path, "--click", "glunk"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("no column glunk"), std::string::npos) << run.err;
@@ -62,10 +70,6 @@ TEST(ZQCliTableOutline, Table) {
 
 TEST(ZQCliTableOutline, Outline) {
   const std::string path = writeFile();
-  struct Case {
-    std::vector<std::string> args;
-    const char* out;
-  };
   const Case cases[] = {
       {{"outline", path, "@I1@"},
        "0 @I1@ INDI\n  1 NAME John /Smith/\n  1 SEX M\n  1 BIRT\n    2 DATE 1 JAN 1900\n    2 PLAC Ely\n"
@@ -80,14 +84,7 @@ TEST(ZQCliTableOutline, Outline) {
        "Person\n  Name: Åsa /Smith/\n  Sex: F\n  Death: 1990, MA\n    Date: 1990\n    Place: MA\n"
        "  FamAsChild: @F1@\n"},
   };
-  for (const Case& c : cases) {
-    std::string trace;
-    for (const std::string& arg : c.args) trace += arg + " ";
-    SCOPED_TRACE(trace);
-    const CliRun run = runCli(c.args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, c.out);
-  }
+  expectOutputs(cases);
   CliRun run = runCli({"outline", path, "I1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
