@@ -98,6 +98,9 @@ class ZQFernlowController {
   // expanded.
   void showPersonInOutline(const ZQText& key);
   void sortPersons(const ZQText& column);
+  // After a sort the rows are the same persons in a new order: their
+  // entries take their new rows, and no key is copied again.
+  void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
 
   std::unique_ptr<ZQGedcomFile> gedcomFile_;
@@ -107,7 +110,12 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  std::unordered_map<ZQText, int32_t> personRowMap_;
+  // Looked up by views of the persons' keys as well as by texts.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(ZQTextView key) const { return std::hash<ZQTextView>()(key); }
+  };
+  std::unordered_map<ZQText, int32_t, KeyHash, std::equal_to<>> personRowMap_;
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;

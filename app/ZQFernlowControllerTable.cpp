@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <numeric>
 #include <unordered_map>
 
 #include "ZQFernlowController.h"
@@ -81,6 +83,46 @@ int compareValues(const ZQText* a, const ZQText* b) {
   if (!a) return 1;
   if (!b) return -1;
   return ZQUnicode::compare(*a, *b);
+}
+
+// Sorts the rows stably by their keys, keys[i] being that of rows[i].
+template <typename Key>
+void stableSortByKeys(std::vector<ZQGedcomIndiRecord*>& rows, const std::vector<Key>& keys) {
+  std::vector<std::pair<Key, ZQGedcomIndiRecord*>> keyed;
+  keyed.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(keys[i], rows[i]);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
+}
+
+// Each row's place in compareValues' order of the rows' values under the
+// key: values that compare equal share a rank, absent values rank last. A
+// column holds few distinct values (years, places), so only those are
+// compared with each other.
+std::vector<uint32_t> valueRanks(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQOptText& key) {
+  constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
+  std::vector<const ZQText*> distinct;
+  std::unordered_map<ZQTextView, uint32_t> idOf;
+  std::vector<uint32_t> ids(rows.size(), kAbsent);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ZQText* value = textAttribute(*rows[i], key);
+    if (!value) continue;
+    auto [found, added] = idOf.try_emplace(*value, static_cast<uint32_t>(distinct.size()));
+    if (added) distinct.push_back(value);
+    ids[i] = found->second;
+  }
+  std::vector<uint32_t> order(distinct.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return compareValues(distinct[a], distinct[b]) < 0; });
+  std::vector<uint32_t> rankOf(distinct.size());
+  uint32_t rank = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && compareValues(distinct[order[i - 1]], distinct[order[i]]) < 0) ++rank;
+    rankOf[order[i]] = rank;
+  }
+  for (uint32_t& id : ids) id = id == kAbsent ? kAbsent : rankOf[id];
+  return ids;
 }
 
 }  // namespace
@@ -164,10 +206,22 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
 void ZQFernlowController::resetPersonRowMap() {
   personRowMap_.clear();
   if (!sortedPersonRecords_) return;
+  personRowMap_.reserve(sortedPersonRecords_->size());
+  renumberPersonRows();
+}
+
+void ZQFernlowController::renumberPersonRows() {
+  if (!sortedPersonRecords_) return;
   int32_t row = 0;
   for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
     const ZQGedcomNodeRef& root = person->root();
-    if (root && root->key()) personRowMap_[ZQText(*root->key())] = row;
+    if (root && root->key()) {
+      // A later row with the same key wins, as it always did.
+      if (auto found = personRowMap_.find(*root->key()); found != personRowMap_.end())
+        found->second = row;
+      else
+        personRowMap_.emplace(ZQText(*root->key()), row);
+    }
     ++row;
   }
 }
@@ -212,21 +266,24 @@ ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column,
 void ZQFernlowController::sortPersons(const ZQText& column) {
   if (!sortedPersonRecords_) return;
   std::vector<ZQGedcomIndiRecord*>& rows = *sortedPersonRecords_;
-  // Name orders are expensive to compare; the sorter computes each person's
-  // name key once. A stable sort by value after a stable sort by name gives
-  // exactly the order of comparePersons: value, then name, then the order
-  // the rows stood in.
+  // Comparing rows by their attributes would look each up again at every
+  // comparison; each row's key is computed once instead, and a stable sort
+  // by it gives exactly the order of comparePersons. Name orders are
+  // expensive to compare; the sorter computes each person's name key once.
+  if (column == kId) {
+    std::vector<int32_t> numbers;
+    numbers.reserve(rows.size());
+    for (const ZQGedcomIndiRecord* person : rows) numbers.push_back(fileNumber(*person));
+    stableSortByKeys(rows, numbers);
+    return;
+  }
   const ZQOptText* valueKey = valueAttributeOfColumn(column);
   if (column == kName || valueKey) {
+    // A stable sort by value after a stable sort by name: value, then name,
+    // then the order the rows stood in.
     ZQIndiSorter::sortByName(rows);
     if (!valueKey) return;
-    // Each row's value is looked up once, not at every comparison.
-    std::vector<std::pair<const ZQText*, ZQGedcomIndiRecord*>> keyed;
-    keyed.reserve(rows.size());
-    for (ZQGedcomIndiRecord* person : rows) keyed.emplace_back(textAttribute(*person, *valueKey), person);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return compareValues(a.first, b.first) < 0; });
-    for (size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
+    stableSortByKeys(rows, valueRanks(rows, *valueKey));
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&column](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {
@@ -250,7 +307,7 @@ void ZQFernlowController::tableViewDidClickTableColumn(const ZQText& column) {
     table.setHighlightedTableColumn(column);
     sortPersons(column);
   }
-  resetPersonRowMap();
+  renumberPersonRows();
   if (selectedKey) selectPerson(*selectedKey, true, false);
   table.setIndicatorImage(ZQText(sortAscending_ ? u"NSAscendingSortIndicator" : u"NSDescendingSortIndicator"), column);
   table.reloadData();

@@ -53,14 +53,15 @@ void BM_ViewerTableRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(persons.size()));
 }
 
-// A click on a new column, then one on the same column (the reverse).
-void BM_ViewerHeaderClicks(benchmark::State& state, const char16_t* column) {
+// A click on a new column, then one on the same column (the reverse); a
+// click on another column, untimed, makes it new again.
+void BM_ViewerHeaderClicks(benchmark::State& state, const char16_t* column, const char16_t* other = u"id") {
   std::unique_ptr<ZQHeadlessViewer> viewer = openViewer();
   for (auto _ : state) {
     viewer->controller.tableViewDidClickTableColumn(column);
     viewer->controller.tableViewDidClickTableColumn(column);
     state.PauseTiming();
-    viewer->controller.tableViewDidClickTableColumn(u"id");  // a new column again next time
+    viewer->controller.tableViewDidClickTableColumn(other);
     state.ResumeTiming();
   }
 }
@@ -87,6 +88,7 @@ void BM_ViewerEveryCell(benchmark::State& state) {
 BENCHMARK(BM_ViewerOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ViewerTableRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, name, u"name")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, id, u"id", u"name")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, birthYear, u"birthYear")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ViewerHeaderClicks, deathPlace, u"deathPlace")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ViewerEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -220,6 +220,24 @@ TEST(ZQFernlowController, HeaderClicks) {
   }
 }
 
+// Places that compare as equal though their code units differ (a composed
+// and a decomposed u-umlaut) tie, and persons with tied places go by name.
+TEST(ZQFernlowController, EqualValuesSortByName) {
+  const char* const file =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Zoe /Zeller/\n1 BIRT\n2 PLAC Zu\xCC\x88rich\n"
+      "0 @I2@ INDI\n1 NAME Max /Moser/\n1 BIRT\n2 PLAC Z\xC3\xBCrich\n"
+      "0 @I3@ INDI\n1 NAME Udo /Bader/\n1 BIRT\n2 PLAC Bern\n"
+      "0 @I4@ INDI\n1 NAME Ada /Aebi/\n"
+      "0 @I5@ INDI\n1 NAME Bea /Ammann/\n1 BIRT\n2 PLAC Zu\xCC\x88rich\n"
+      "0 TRLR\n";
+  ZQOpenViewer open(file);
+  open.controller().tableViewDidClickTableColumn(u"birthPlace");
+  EXPECT_EQ(open.rowKeys(), "I3 I5 I2 I1 I4");
+  open.controller().tableViewDidClickTableColumn(u"birthPlace");
+  EXPECT_EQ(open.rowKeys(), "I4 I1 I2 I5 I3");
+}
+
 TEST(ZQFernlowController, HeaderClickKeepsTheSelectedPerson) {
   ZQOpenViewer open;
   open.viewer.clickCell(open.rowOf(u"@I3@"), 2);
