@@ -1,5 +1,7 @@
 #include "ZQGedcomNode.h"
 
+#include <algorithm>
+
 #include "ZQGedcomErrors.h"
 #include "ZQNodeArena.h"
 #include "platform/ZQUnicode.h"
@@ -23,16 +25,20 @@ ZQGedcomNode::ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key,
   }
 }
 
+ZQGedcomNode::~ZQGedcomNode() { setKey(std::nullopt); }
+
 void ZQGedcomNode::setKey(ZQOptText key) {
-  if (!key) {
-    ownedKey_.reset();
-    keyData_ = nullptr;
-    keySize_ = 0;
-    return;
-  }
-  ownedKey_ = std::make_unique<ZQText>(std::move(*key));
-  keyData_ = ownedKey_->data();
-  keySize_ = static_cast<uint32_t>(ownedKey_->size());
+  if (keyOwned_) delete[] keyData_;
+  keyData_ = nullptr;
+  keySize_ = 0;
+  keyOwned_ = 0;
+  if (!key) return;
+  // One unit more, so that an empty key too has a place (null means none).
+  auto* kept = new char16_t[key->size() + 1];
+  std::copy(key->begin(), key->end(), kept);
+  keyData_ = kept;
+  keySize_ = static_cast<uint32_t>(key->size());
+  keyOwned_ = 1;
 }
 
 namespace {

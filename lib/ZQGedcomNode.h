@@ -19,6 +19,7 @@ class ZQGedcomNode : public ZQNode {
   ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line = 0);
   // A loaded line: the tag, key and value are kept in the arena, the level as given.
   ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag, ZQOptTextView value);
+  ~ZQGedcomNode() override;
 
   // Parses one line (already cut at its line end). Gives no node for a bad
   // line (error = ZQGedcomErrorLineSyntax) and for a blank one (error empty).
@@ -47,10 +48,12 @@ class ZQGedcomNode : public ZQNode {
  private:
   int32_t level_ = 0;
   int32_t lineNumber_ = 0;
-  // Only level-0 lines have keys; the others spare the room of a text.
-  uint32_t keySize_ = 0;
+  // Only level-0 lines have keys; the others spare the room of a text. A
+  // loaded line's key lies in its arena; a key set by hand is the line's
+  // own (keyOwned_), deleted with it.
+  uint32_t keySize_ : 31 = 0;
+  uint32_t keyOwned_ : 1 = 0;
   const char16_t* keyData_ = nullptr;  // null: no key
-  std::unique_ptr<ZQText> ownedKey_;  // a key set by hand
 };
 
 // True for text of at least 3 characters that starts and ends with "@".

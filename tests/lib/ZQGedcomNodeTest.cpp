@@ -81,6 +81,20 @@ TEST(ZQGedcomNode, ConstructorsStoreNoNegativeLevel) {
   EXPECT_EQ(line.key(), ZQOptText(u"@N1@"));
 }
 
+// A key set by hand replaces the one before it, a loaded one included; an
+// empty key stays present, apart from no key at all.
+TEST(ZQGedcomNode, SetKey) {
+  ZQOptText error;
+  ZQGedcomNodeRef line = ZQGedcomNode::initFromString(ZQTextView(u"0 @I1@ INDI"), error);
+  const std::optional<ZQText> keys[] = {u"@I2@", u"", std::nullopt, u"@a much longer key than the room in a text@",
+                                        u"@I3@"};
+  for (const std::optional<ZQText>& key : keys) {
+    line->setKey(key);
+    EXPECT_EQ(line->key(), key);
+    EXPECT_EQ(u8(line->description()), key ? "0 " + u8(*key) + " INDI" : "0 INDI");
+  }
+}
+
 TEST(ZQGedcomNode, CopyDropsLineNumberAttributesAndNegativeLevel) {
   ZQOptText error;
   ZQGedcomNodeRef root = ZQGedcomNode::initFromString(ZQTextView(u"-1 @I1@ INDI x"), error);
