@@ -30,10 +30,7 @@ class TextRanks {
 
   std::vector<uint32_t> ranks() const {
     std::vector<std::string> keys;
-    if (collate_) {
-      keys.reserve(texts_.size());
-      for (ZQTextView text : texts_) keys.push_back(ZQCollation::sortKey(text));
-    }
+    if (collate_) keys = ZQCollation::sortKeys(texts_);
     auto less = [&](uint32_t a, uint32_t b) { return collate_ ? keys[a] < keys[b] : texts_[a] < texts_[b]; };
     std::vector<uint32_t> order(texts_.size());
     std::iota(order.begin(), order.end(), 0u);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/ZQParallel.h"
+
 namespace {
 
 std::string userLocaleName() {
@@ -48,19 +50,45 @@ int ZQCollation::compareIgnoringCase(ZQTextView a, ZQTextView b) {
   return static_cast<int>(result);
 }
 
-std::string ZQCollation::sortKey(ZQTextView text) {
+namespace {
+
+std::string sortKeyWith(const icu::Collator& collator, ZQTextView text) {
   std::string key;
-  if (!collator()) return key;
   icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
   key.resize(text.size() * 4 + 16);
-  int32_t length = collator()->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()),
-                                          static_cast<int32_t>(key.size()));
+  int32_t length = collator.getSortKey(source, reinterpret_cast<uint8_t*>(key.data()),
+                                       static_cast<int32_t>(key.size()));
   if (length > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<size_t>(length));
-    length = collator()->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), length);
+    length = collator.getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), length);
   }
   key.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);  // drop the final NUL
   return key;
+}
+
+// Fewer texts than this are keyed in one piece.
+constexpr size_t kMinimumKeyRange = 4096;
+
+}  // namespace
+
+std::string ZQCollation::sortKey(ZQTextView text) {
+  if (!collator()) return std::string();
+  return sortKeyWith(*collator(), text);
+}
+
+std::vector<std::string> ZQCollation::sortKeys(const std::vector<ZQTextView>& texts) {
+  std::vector<std::string> keys(texts.size());
+  if (!collator()) return keys;
+  // A collator serves one thread at a time: every range but the first
+  // (the caller's) keys with a copy, made here before the ranges start.
+  const size_t ranges = ZQParallel::rangeCount(texts.size(), kMinimumKeyRange);
+  std::vector<std::unique_ptr<icu::Collator>> copies(ranges);
+  for (size_t range = 1; range < ranges; ++range) copies[range].reset(collator()->clone());
+  ZQParallel::runInRanges(texts.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+    const icu::Collator& own = copies[range] ? *copies[range] : *collator();
+    for (size_t i = begin; i < end; ++i) keys[i] = sortKeyWith(own, texts[i]);
+  });
+  return keys;
 }
 
 void ZQCollation::reset() { collator() = makeCollator(); }

@@ -7,6 +7,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "TestSupport.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -62,6 +63,33 @@ TEST(ZQIndiSorter, SameOrderAsAStableSortWithTheComparators) {
   std::vector<ZQGedcomIndiRecord*> again = byYear;
   ZQIndiSorter::sortByName(again);
   EXPECT_EQ(again, stableSorted(byYear, compareIndisByName));
+}
+
+// Enough distinct names that their collation keys are made in ranges side
+// by side; the order must still be the comparator's.
+TEST(ZQIndiSorter, ManyDistinctNamesKeyedSideBySide) {
+  const char* stems[] = {"Émile", "emile", "Ann", "ANN", "Øster", "Li"};
+  const char* surnames[] = {"/Smith/", "/smith/", "/Zola/", "/Öberg/"};
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    std::string letters;
+    for (int n = i; n > 0; n /= 26) letters += static_cast<char>('a' + n % 26);
+    text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME " + stems[i % std::size(stems)] + letters + " " +
+            surnames[i / 7 % std::size(surnames)] + "\n";
+  }
+  ZQLogCapture quiet;
+  auto set = std::make_unique<ZQGedcomRecordSet>(u16(text), nullptr);
+  std::vector<ZQGedcomIndiRecord*> persons = set->indiRecords();
+  std::reverse(persons.begin(), persons.end());
+  const std::vector<ZQGedcomIndiRecord*> expected = stableSorted(persons, compareIndisByName);
+  for (size_t threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    ZQParallel::setThreadLimit(threads);
+    std::vector<ZQGedcomIndiRecord*> byName = persons;
+    ZQIndiSorter::sortByName(byName);
+    EXPECT_EQ(byName, expected);
+  }
+  ZQParallel::setThreadLimit(0);
 }
 
 TEST(ZQIndiSorter, EmptyAndNullEntries) {
