@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -117,6 +118,27 @@ void flushLocked(LogState& s) {
   s.buffer.clear();
 }
 
+// Appends the line, with its newline, `times` times over, writing the
+// buffer out whenever it fills. The copies are made by doubling what is
+// there already, so ten million of them cost a few large copies.
+void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
+  const size_t size = line.size() + 1;
+  while (times > 0) {
+    const size_t room = s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
+    const uint64_t count = std::clamp<uint64_t>(room, 1, times);
+    const size_t first = s.buffer.size();
+    s.buffer += line;
+    s.buffer.push_back('\n');
+    for (uint64_t have = 1; have < count;) {
+      const uint64_t more = std::min(have, count - have);
+      s.buffer.append(s.buffer, first, static_cast<size_t>(more) * size);
+      have += more;
+    }
+    times -= count;
+    if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
+  }
+}
+
 }  // namespace
 
 void ZQLog::write(std::string_view message) {
@@ -164,48 +186,65 @@ ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { 
 
 ZQLogBatch::Collecting::~Collecting() { collecting = previous_; }
 
-void ZQLogBatch::add(std::string_view line) {
+void ZQLogBatch::add(std::string_view line, uint64_t times) {
+  if (times == 0) return;
+  if (!ends_.empty()) {
+    const size_t start = ends_.size() > 1 ? ends_[ends_.size() - 2] + 1 : 0;
+    if (std::string_view(text_.data() + start, ends_.back() - start) == line) {
+      const size_t last = ends_.size() - 1;
+      if (repeats_.empty() || repeats_.back().first != last) repeats_.emplace_back(last, 0);
+      repeats_.back().second += times;
+      return;
+    }
+  }
   text_ += line;
   ends_.push_back(text_.size());
   text_.push_back('\n');
   needsEscape_ = needsEscape_ || needsEscape(line);
+  if (times > 1) repeats_.emplace_back(ends_.size() - 1, times - 1);
+}
+
+template <typename Write>
+void ZQLogBatch::forEachLine(Write write) const {
+  size_t start = 0;
+  auto repeat = repeats_.begin();
+  for (size_t i = 0; i < ends_.size(); ++i) {
+    uint64_t times = 1;
+    if (repeat != repeats_.end() && repeat->first == i) times += (repeat++)->second;
+    write(std::string_view(text_.data() + start, ends_[i] - start), times);
+    start = ends_[i] + 1;
+  }
 }
 
 void ZQLog::writeLocked(const ZQLogBatch& batch) {
   LogState& s = state();
   if (!capture_ && s.style == Style::Bare && !batch.needsEscape_) {
-    // Already the lines as bare output writes them; a large batch goes
-    // straight out rather than through the buffer.
-    if (batch.text_.size() < kFlushThreshold) {
-      s.buffer += batch.text_;
-      if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
+    // The lines are already as bare output writes them: a large batch of
+    // lines that each came once goes straight out rather than through the buffer.
+    if (batch.repeats_.empty() && batch.text_.size() >= kFlushThreshold) {
+      flushLocked(s);
+      std::fwrite(batch.text_.data(), 1, batch.text_.size(), s.stream);
+      std::fflush(s.stream);
       return;
     }
-    flushLocked(s);
-    std::fwrite(batch.text_.data(), 1, batch.text_.size(), s.stream);
-    std::fflush(s.stream);
+    batch.forEachLine([&s](std::string_view line, uint64_t times) { appendBareLines(s, line, times); });
     return;
   }
-  size_t start = 0;
-  for (const size_t end : batch.ends_) {
-    writeLocked(std::string_view(batch.text_.data() + start, end - start));
-    start = end + 1;
-  }
+  batch.forEachLine([](std::string_view line, uint64_t times) {
+    for (uint64_t i = 0; i < times; ++i) writeLocked(line);
+  });
 }
 
 void ZQLogBatch::commit() {
   if (ends_.empty()) return;
   if (collecting) {  // committed inside another batch: the lines join that one
-    size_t start = 0;
-    for (const size_t end : ends_) {
-      collecting->add(std::string_view(text_.data() + start, end - start));
-      start = end + 1;
-    }
+    forEachLine([](std::string_view line, uint64_t times) { collecting->add(line, times); });
   } else {
     std::lock_guard<std::mutex> lock(logMutex());
     ZQLog::writeLocked(*this);
   }
   text_.clear();
   ends_.clear();
+  repeats_.clear();
   needsEscape_ = false;
 }

@@ -6,9 +6,11 @@
 // Control characters other than TAB are written as visible escapes (\x1b),
 // so a file can never send escape sequences to a terminal.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZQLogBatch;
@@ -54,13 +56,21 @@ class ZQLogBatch {
 
  private:
   friend class ZQLog;
-  void add(std::string_view line);
+  void add(std::string_view line, uint64_t times = 1);
+  // Calls write(line, times) for each line in order, times being how often
+  // it came in a row.
+  template <typename Write>
+  void forEachLine(Write write) const;
 
   // The lines one after the other, each followed by a newline, and where
   // each ends: a range may log a million lines, which one text holds more
-  // cheaply than a string each, and which bare output takes in one piece.
+  // cheaply than a string each. A line that comes again right after itself
+  // is kept once, with a count (a UTF-16 file logs one line per zero byte,
+  // ten million times the same): `repeats_` holds, for such lines only, the
+  // line's position and how often it came beyond the first.
   std::string text_;
   std::vector<size_t> ends_;
+  std::vector<std::pair<size_t, uint64_t>> repeats_;
   bool needsEscape_ = false;  // whether any line has a control character
 };
 

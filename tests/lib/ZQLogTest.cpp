@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "platform/ZQParallel.h"
 
 TEST(ZQLog, CaptureCollectsLinesInOrder) {
   ZQLogCapture capture;
@@ -59,4 +60,59 @@ TEST(ZQLog, BufferedLinesSurviveExit) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(text, "last words\n");
+}
+
+namespace {
+
+// What one range logs: runs of the same line, long enough to fill the
+// output buffer several times, between lines that come once, and a nested
+// split whose lines continue a run of the range's own.
+void logRange(size_t range) {
+  for (int i = 0; i < 7000; ++i) ZQLog::write("same line");
+  ZQLog::write("range " + std::to_string(range));
+  ZQLog::write("twice");
+  ZQLog::write("twice");
+  ZQLog::write("inner");
+  ZQParallel::run(2, [](size_t inner) {
+    for (int i = 0; i < 3; ++i) ZQLog::write("inner");
+    ZQLog::write("inner end " + std::to_string(inner));
+  });
+  ZQLog::write("inner end 1");
+  ZQLog::write("same line");
+}
+
+}  // namespace
+
+// Lines logged in ranges side by side come out as one pass would write
+// them, repeats and all, in the bare form and to a capture.
+TEST(ZQLog, RangesWriteEveryLineInOrder) {
+  constexpr size_t kRanges = 4;
+  std::vector<std::string> expected;
+  {
+    ZQParallel::setThreadLimit(1);
+    ZQLogCapture onePass;
+    for (size_t range = 0; range < kRanges; ++range) logRange(range);
+    expected = onePass.lines();
+  }
+  ZQParallel::setThreadLimit(kRanges);
+  {
+    ZQLogCapture capture;
+    ZQParallel::run(kRanges, logRange);
+    EXPECT_EQ(capture.lines(), expected);
+  }
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&data, &size);
+  ZQLog::setOutput(stream, ZQLog::Style::Bare);
+  ZQParallel::run(kRanges, logRange);
+  ZQLog::flush();
+  ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
+  std::fclose(stream);
+  const std::string text(data, size);
+  std::free(data);
+  ZQParallel::setThreadLimit(0);
+  std::string expectedText;
+  for (const std::string& line : expected) expectedText += line + "\n";
+  EXPECT_EQ(text.size(), expectedText.size());
+  EXPECT_TRUE(text == expectedText);
 }
