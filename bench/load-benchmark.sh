@@ -17,6 +17,7 @@ make_file() {  # name copies variant
 make_file royal-x40.ged 40 plain
 make_file royal-x300.ged 300 plain
 make_file royal-x40-utf8.ged 40 utf8
+make_file royal-x40-utf16.ged 40 utf16
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -46,11 +47,14 @@ floor() {  # file -> median seconds of wc -l
 
 echo "| file | persons | size | lines | load (s) | peak memory | memory / size | floor: wc -l (s) |"
 echo "|---|---|---|---|---|---|---|---|"
-for name in royal-x40.ged royal-x40-utf8.ged royal-x300.ged; do
+for name in royal-x40.ged royal-x40-utf8.ged royal-x40-utf16.ged royal-x300.ged; do
   file="$data/$name"
   bytes=$(stat -c %s "$file")
   lines=$(wc -l < "$file")
-  persons=$(grep -c '^0 @[^@]*@ INDI' "$file")
+  case "$name" in
+    *utf16*) persons=$(iconv -f UTF-16LE -t UTF-8 "$file" | grep -c '^0 @[^@]*@ INDI') ;;
+    *) persons=$(grep -c '^0 @[^@]*@ INDI' "$file") ;;
+  esac
   read -r seconds kib <<< "$(measure "$file")"
   f=$(floor "$file")
   awk -v n="$name" -v p="$persons" -v b="$bytes" -v l="$lines" -v s="$seconds" -v k="$kib" -v f="$f" 'BEGIN {

@@ -56,6 +56,10 @@ struct Classification {
 // and the dump run to millions on large files, so they avoid formatting.
 class LogLine {
  public:
+  // Leaves the buffer as it is: clearing 80 bytes for every line would cost
+  // more than writing the line.
+  LogLine() {}
+
   LogLine& text(std::string_view piece) {
     const size_t n = std::min(piece.size(), sizeof line_ - length_);
     std::memcpy(line_ + length_, piece.data(), n);
@@ -103,7 +107,11 @@ struct ClassCounts {
   int64_t badUtf8 = 0;
 };
 
-void classifyRange(std::string_view data, ClassCounts& c) {
+void classifyRange(std::string_view data, ClassCounts& result) {
+  // Counted here and handed over at the end: the ranges' counts lie side
+  // by side, and counting into them directly would have neighbouring
+  // ranges write to one cache line (a UTF-16 file counts every other byte).
+  ClassCounts c;
   int expected = 0;  // UTF-8 continuation bytes still expected
   for (const char byte : data) {
     const auto b = static_cast<unsigned char>(byte);
@@ -137,6 +145,7 @@ void classifyRange(std::string_view data, ClassCounts& c) {
       logBadUtf8("bad UTF-8 type two: ", b);
     }
   }
+  result = c;
 }
 
 Classification classify(std::string_view data) {
@@ -531,7 +540,9 @@ void histogram(std::string_view data, std::string_view label) {
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
   std::vector<Counter> parts(ranges);
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    for (const char byte : data.substr(begin, end - begin)) ++parts[range][static_cast<unsigned char>(byte)];
+    Counter counter{};  // handed over at the end, as in the classification
+    for (const char byte : data.substr(begin, end - begin)) ++counter[static_cast<unsigned char>(byte)];
+    parts[range] = counter;
   });
   std::vector<int64_t> firstLine(ranges, 1);
   for (size_t range = 1; range < ranges; ++range)

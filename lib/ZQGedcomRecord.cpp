@@ -295,8 +295,12 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
     firstLine[range] = firstLine[range - 1] + results[range - 1].lineEnds;
   ZQParallel::run(count, [&](size_t range) {
     Range& result = results[range];
+    // Counted apart and handed over at the end, so that neighbouring ranges
+    // do not write to one cache line for every record.
+    int64_t nodes = 0;
     result.records = groupLines(TextLines(text, starts[range], starts[range + 1]), firstLine[range], 0,
-                                errors ? &result.errors : nullptr, &result.numNodes, textOwner, text);
+                                errors ? &result.errors : nullptr, &nodes, textOwner, text);
+    result.numNodes = nodes;
   });
 
   ZQGedcomRecordList records;

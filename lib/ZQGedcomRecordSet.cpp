@@ -173,6 +173,9 @@ void ZQGedcomRecordSet::indexNames() {
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
   std::vector<std::vector<Named>> parts(ranges);
   ZQParallel::runInRanges(indiRecords_.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+    // Filled here and handed over at the end: the ranges' lists lie side by
+    // side, and growing them there would have the ranges write to one cache line.
+    std::vector<Named> named;
     for (size_t p = begin; p < end; ++p) {
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       const ZQGedcomNodes& names = person->nameArray();
@@ -180,9 +183,10 @@ void ZQGedcomRecordSet::indexNames() {
         const ZQOptTextView value = names[i]->value();
         if (!value || value->empty()) continue;
         // The first name is parsed already.
-        parts[range].push_back({i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key(), *person->key()});
+        named.push_back({i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key(), *person->key()});
       }
     }
+    parts[range] = std::move(named);
   });
   for (const std::vector<Named>& part : parts) {
     for (const Named& named : part) {

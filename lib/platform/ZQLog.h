@@ -36,8 +36,10 @@ class ZQLog {
 
 // Log lines held back so that work split over threads logs in the order
 // one thread would have: each range collects into a batch of its own, and
-// the batches are committed in range order once all are done.
-class ZQLogBatch {
+// the batches are committed in range order once all are done. The ranges'
+// batches lie side by side in a list; each takes a cache line of its own,
+// so that threads adding lines do not write to one line.
+class alignas(64) ZQLogBatch {
  public:
   // While it lives, the lines its thread logs go into the batch.
   class Collecting {
