@@ -1,9 +1,12 @@
 #include "ZQAnsel.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/ZQLog.h"
 #include "platform/ZQMemory.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
 namespace {
@@ -40,12 +43,18 @@ uint16_t ZQAnsel::unicodeEquivalent(uint16_t c) {
   return kUnicodeEquivalents[c - 0x80];
 }
 
-ZQText ZQAnsel::stringFromData(std::string_view data) {
+namespace {
+
+// Bytes shorter than this are decoded in one piece.
+constexpr size_t kMinimumDecodeRange = 1 << 20;
+
+// Decodes bytes that start where no run of diacritics is open into `out`;
+// gives whether any mark was placed.
+bool decodeRange(std::string_view data, ZQText& out) {
   // Each byte gives at most one unit, so the output never grows.
-  ZQText out;
   ZQMemory::resizeLarge(out, data.size());
   size_t length = 0;
-  std::array<char16_t, kMaxPendingMarks> marks{};
+  std::array<char16_t, ZQAnsel::kMaxPendingMarks> marks{};
   int numMarks = 0;
   bool pending = false;
   bool anyMarks = false;
@@ -55,10 +64,10 @@ ZQText ZQAnsel::stringFromData(std::string_view data) {
     if (!pending) {
       if (b < 0x80) {
         out[length++] = b;
-      } else if (spacingCharacter(b)) {
-        out[length++] = unicodeEquivalent(b);
-      } else if (nonSpacingDiacritic(b)) {
-        marks[0] = unicodeEquivalent(b);
+      } else if (ZQAnsel::spacingCharacter(b)) {
+        out[length++] = ZQAnsel::unicodeEquivalent(b);
+      } else if (ZQAnsel::nonSpacingDiacritic(b)) {
+        marks[0] = ZQAnsel::unicodeEquivalent(b);
         numMarks = 1;
         pending = true;
       } else {
@@ -66,15 +75,15 @@ ZQText ZQAnsel::stringFromData(std::string_view data) {
       }
       continue;
     }
-    if (nonSpacingDiacritic(b)) {
-      if (numMarks < kMaxPendingMarks) marks[numMarks++] = unicodeEquivalent(b);
+    if (ZQAnsel::nonSpacingDiacritic(b)) {
+      if (numMarks < ZQAnsel::kMaxPendingMarks) marks[numMarks++] = ZQAnsel::unicodeEquivalent(b);
       continue;
     }
     // The run ends here: its marks follow the character that carries them.
     if (b < 0x80)
       out[length++] = b;
-    else if (spacingCharacter(b))
-      out[length++] = unicodeEquivalent(b);
+    else if (ZQAnsel::spacingCharacter(b))
+      out[length++] = ZQAnsel::unicodeEquivalent(b);
     for (int i = 0; i < numMarks; ++i) out[length++] = marks[i];
     anyMarks = true;
     numMarks = 0;
@@ -82,8 +91,29 @@ ZQText ZQAnsel::stringFromData(std::string_view data) {
   }
   // Marks still pending at the end have no letter and are dropped.
   out.resize(length);
+  return anyMarks;
+}
+
+}  // namespace
+
+ZQText ZQAnsel::stringFromData(std::string_view data) {
+  // A large block is decoded in ranges side by side. A range may start
+  // after any byte that is not a diacritic: no run is open there, so the
+  // pieces join into exactly what one pass makes.
+  const std::vector<size_t> starts =
+      ZQParallel::rangeStarts(data.size(), kMinimumDecodeRange, [data](size_t position) {
+        while (position < data.size() && nonSpacingDiacritic(static_cast<unsigned char>(data[position - 1])))
+          ++position;
+        return position;
+      });
+  std::vector<ZQText> pieces(starts.size() - 1);
+  std::vector<char> placedMarks(pieces.size(), 0);
+  ZQParallel::run(pieces.size(), [&](size_t range) {
+    placedMarks[range] = decodeRange(data.substr(starts[range], starts[range + 1] - starts[range]), pieces[range]);
+  });
+  ZQText out = pieces.size() == 1 ? std::move(pieces.front()) : ZQUnicode::joined(pieces);
   // Without marks nothing can compose (ASCII and the spacing letters are
   // all in composed form already), which spares large files a copy.
-  if (!anyMarks) return out;
+  if (std::find(placedMarks.begin(), placedMarks.end(), 1) == placedMarks.end()) return out;
   return ZQUnicode::precomposed(out);
 }

@@ -7,6 +7,9 @@
 
 #include <limits>
 
+#include "platform/ZQMemory.h"
+#include "platform/ZQParallel.h"
+
 namespace {
 
 bool isAscii(ZQTextView text) {
@@ -64,7 +67,9 @@ ZQText ZQUnicode::lower(ZQTextView text) {
   return mapCase(text, u_strToLower);
 }
 
-ZQText ZQUnicode::precomposed(ZQTextView text) {
+namespace {
+
+ZQText precomposedPiece(ZQTextView text) {
   if (isAscii(text)) return ZQText(text);
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
@@ -73,6 +78,40 @@ ZQText ZQUnicode::precomposed(ZQTextView text) {
   icu::UnicodeString result = nfc().normalize(source, status);
   if (U_FAILURE(status)) return ZQText(text);
   return ZQText(result.getBuffer(), static_cast<size_t>(result.length()));
+}
+
+// Texts shorter than this are composed in one piece.
+constexpr size_t kMinimumComposeRange = 1 << 20;
+
+}  // namespace
+
+ZQText ZQUnicode::precomposed(ZQTextView text) {
+  // A large text is composed in ranges side by side, cut before characters
+  // that nothing before them composes with: there the pieces compose as
+  // the whole would.
+  const std::vector<size_t> starts =
+      ZQParallel::rangeStarts(text.size(), kMinimumComposeRange, [text](size_t position) {
+        while (position < text.size() &&
+               (U16_IS_SURROGATE(text[position]) || !nfc().hasBoundaryBefore(text[position])))
+          ++position;
+        return position;
+      });
+  if (starts.size() == 2) return precomposedPiece(text);
+  std::vector<ZQText> pieces(starts.size() - 1);
+  ZQParallel::run(pieces.size(), [&](size_t range) {
+    pieces[range] = precomposedPiece(text.substr(starts[range], starts[range + 1] - starts[range]));
+  });
+  return joined(pieces);
+}
+
+ZQText ZQUnicode::joined(const std::vector<ZQText>& pieces) {
+  size_t total = 0;
+  for (const ZQText& piece : pieces) total += piece.size();
+  ZQText text;
+  text.reserve(total);
+  ZQMemory::preferHugePages(text.data(), total * sizeof(char16_t));
+  for (const ZQText& piece : pieces) text += piece;
+  return text;
 }
 
 int ZQUnicode::compare(ZQTextView a, ZQTextView b) {

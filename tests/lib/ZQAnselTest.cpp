@@ -1,10 +1,12 @@
 #include "ZQAnsel.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -134,4 +136,43 @@ TEST(ZQAnsel, EveryByteDecodesWithoutFailing) {
   const ZQText text = ZQAnsel::stringFromData(all + all);
   EXPECT_FALSE(text.empty());
   EXPECT_LE(text.size(), 2 * all.size());
+}
+
+// A large block is decoded in ranges side by side; the text and the log
+// must be those of one pass. The bytes are drawn mostly from diacritics,
+// so the cuts fall beside runs of every length, runs longer than a run
+// keeps, and runs that a meaningless byte ends (whose marks then follow the
+// letter before them, which may lie in the range before).
+TEST(ZQAnsel, RangesDecodeAsOnePass) {
+  const unsigned char alphabet[] = {'a', 'e', 'o', ' ', '\n', 0xE1, 0xE2, 0xE8, 0xF0, 0xFE, 0xA1, 0xB2, 0x85, 0x9F, 0xCD};
+  std::mt19937 random(20261221);
+  std::string data;
+  data.reserve(9u << 20);
+  while (data.size() < (9u << 20)) {
+    const unsigned char byte = alphabet[random() % std::size(alphabet)];
+    // Now and then a long run of one diacritic.
+    const size_t times = byte >= 0xE0 && random() % 50 == 0 ? 1 + random() % 40 : 1;
+    data.append(times, static_cast<char>(byte));
+  }
+  for (const std::string& bytes : {data, data + "\xE1\xE2"}) {
+    std::vector<std::string> onePassLog, rangesLog;
+    ZQText onePass, ranges;
+    {
+      ZQParallel::setThreadLimit(1);
+      ZQLogCapture capture;
+      onePass = ZQAnsel::stringFromData(bytes);
+      onePassLog = capture.lines();
+    }
+    {
+      ZQParallel::setThreadLimit(8);
+      ZQLogCapture capture;
+      ranges = ZQAnsel::stringFromData(bytes);
+      rangesLog = capture.lines();
+    }
+    ZQParallel::setThreadLimit(0);
+    EXPECT_FALSE(onePassLog.empty());
+    EXPECT_EQ(rangesLog, onePassLog);
+    EXPECT_EQ(ranges.size(), onePass.size());
+    EXPECT_TRUE(ranges == onePass);
+  }
 }

@@ -1,6 +1,9 @@
 #include "platform/ZQUnicode.h"
 
+#include <random>
+
 #include "TestSupport.h"
+#include "platform/ZQParallel.h"
 
 TEST(ZQUnicode, FullCaseMapping) {
   EXPECT_EQ(u8(ZQUnicode::upper(u"straße")), "STRASSE");
@@ -69,4 +72,24 @@ TEST(ZQUnicode, ScanIntClampsAndStops) {
     EXPECT_EQ(ZQUnicode::scanInt(c.text, pos), c.value);
     EXPECT_EQ(pos, c.end);
   }
+}
+
+// A large text is composed in ranges side by side, cut only where nothing
+// before composes with what follows; the result is the one-pass result.
+// Letters, marks (some that compose, some that reorder), Hangul jamo that
+// compose with the syllable before them, and surrogate pairs.
+TEST(ZQUnicode, PrecomposedInRangesAsOnePass) {
+  const char16_t pieces[][3] = {u"a", u"e", u"\u0301", u"\u0308", u"\u0323", u"\u0327", u"\u1100",
+                                u"\u1161", u"\u11A8", u"\uAC00", u"\U0001D15E", u" ", u"\u0338", u"\u00e9"};
+  std::mt19937 random(20261221);
+  ZQText text;
+  while (text.size() < (9u << 20)) text += pieces[random() % std::size(pieces)];
+  ZQParallel::setThreadLimit(1);
+  const ZQText onePass = ZQUnicode::precomposed(text);
+  ZQParallel::setThreadLimit(8);
+  const ZQText ranges = ZQUnicode::precomposed(text);
+  ZQParallel::setThreadLimit(0);
+  EXPECT_FALSE(onePass == text);
+  EXPECT_EQ(ranges.size(), onePass.size());
+  EXPECT_TRUE(ranges == onePass);
 }
