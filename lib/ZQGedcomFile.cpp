@@ -277,12 +277,31 @@ Converted convertInOnePiece(Charset charset, std::string_view bytes) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Large UTF-8 is decoded in ranges side by side: cut after a byte below
-// 0x80, where no sequence is open, each range decodes as it would in one
-// piece, and the texts and counts join in order.
+// Where ranges of UTF-16 bytes may start: at a unit boundary that is not
+// just after a leading surrogate, so that no pair is split.
+std::vector<size_t> unitStarts(std::string_view data, bool bigEndian) {
+  return ZQParallel::rangeStarts(data.size(), kMinimumByteRange, [data, bigEndian](size_t position) {
+    position += position % 2;
+    auto byteAt = [data](size_t at) { return static_cast<unsigned char>(data[at]); };
+    while (position < data.size()) {
+      const unsigned before =
+          bigEndian ? byteAt(position - 2) << 8 | byteAt(position - 1) : byteAt(position - 1) << 8 | byteAt(position - 2);
+      if ((before & 0xFC00) != 0xD800) break;
+      position += 2;
+    }
+    return std::min(position, data.size());
+  });
+}
+
+// Large texts are decoded in ranges side by side, each range as it would
+// decode in one piece, and the texts and counts join in order. UTF-8 and
+// the code pages (one byte a character) are cut after a byte below 0x80,
+// where no sequence is open; UTF-16 between pairs.
 Converted convert(Charset charset, std::string_view bytes) {
-  if (charset != Charset::Utf8) return convertInOnePiece(charset, bytes);
-  const std::vector<size_t> starts = sequenceStarts(bytes);
+  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
+  if (charset != Charset::Utf8 && !isCodePage(charset) && !utf16) return convertInOnePiece(charset, bytes);
+  const std::vector<size_t> starts =
+      utf16 ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
   if (starts.size() == 2) return convertInOnePiece(charset, bytes);
   std::vector<Converted> parts(starts.size() - 1);
   ZQParallel::run(parts.size(), [&](size_t range) {

@@ -4,6 +4,8 @@
 // order. The file here is large enough to be cut and has a fault of every
 // kind in every part, some of them right where a cut may fall.
 
+#include <random>
+
 #include <fmt/format.h>
 
 #include "ZQGedcomErrors.h"
@@ -12,6 +14,7 @@
 #include "ZQGedcomName.h"
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
@@ -89,6 +92,65 @@ TEST(ZQParallelLoad, GivesWhatOnePassGives) {
     ASSERT_EQ(split.log.size(), single.log.size());
     EXPECT_TRUE(split.log == single.log);
   }
+}
+
+// UTF-16 (both byte orders, surrogate pairs most everywhere, lone
+// surrogates, an odd last byte) and a code page decode in ranges exactly as
+// in one pass: the same text, replacements and log lines.
+TEST(ZQParallelLoad, DecodesAsOnePass) {
+  std::mt19937 random(20261221);
+  // Mostly pairs, and each file once more with two units more, which moves
+  // the cuts by a unit: some cuts fall inside a pair.
+  auto utf16 = [&random](bool bigEndian, size_t extraUnits, bool oddEnd) {
+    const std::vector<std::vector<uint16_t>> pieces = {
+        {0xD83D, 0xDE00}, {0xD83D, 0xDE00}, {0xD83D, 0xDE00}, {0xD834, 0xDD1E}, {0xD834, 0xDD1E},
+        {0x0061}, {0x00E9}, {0x4E2D}, {0xD800}, {0xDC00}, {0x000A}, {0xD83D, 0xDE00}};
+    std::vector<uint16_t> units;
+    for (char c : std::string("0 HEAD\n")) units.push_back(static_cast<unsigned char>(c));
+    while (units.size() < (9u << 17)) {
+      const auto& piece = pieces[random() % pieces.size()];
+      units.insert(units.end(), piece.begin(), piece.end());
+    }
+    units.insert(units.end(), extraUnits, 0x0062);
+    std::string bytes;
+    for (uint16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return oddEnd ? bytes + "x" : bytes;
+  };
+  std::string codePage = "0 HEAD\n1 CHAR ANSI\n";
+  const char codePageBytes[] = {'a', 'e', ' ', '\n', '\x80', '\x81', '\x9F', '\xE9', '\xFF', '\x8D'};
+  while (codePage.size() < (9u << 18)) codePage += codePageBytes[random() % std::size(codePageBytes)];
+
+  // The byte dump is left out (its ranges have a test of their own): it
+  // would log a line for most bytes here.
+  const ZQDeliverableKind deliverable = ZQDeliverable::current();
+  ZQDeliverable::set(ZQDeliverableKind::PowerPC);
+  for (const std::string& bytes : {utf16(false, 0, false), utf16(false, 2, false), utf16(true, 0, false),
+                                    utf16(true, 2, false), utf16(false, 0, true), codePage}) {
+    // A million log lines: written bare into memory, not captured one by one.
+    std::vector<std::string> logs;
+    std::vector<ZQOptText> texts;
+    for (size_t threads : {1, 8}) {
+      ZQParallel::setThreadLimit(threads);
+      char* data = nullptr;
+      size_t size = 0;
+      std::FILE* stream = open_memstream(&data, &size);
+      ZQLog::setOutput(stream, ZQLog::Style::Bare);
+      texts.push_back(ZQGedcomFile::decodeData(bytes, nullptr));
+      ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
+      std::fclose(stream);
+      logs.emplace_back(data, size);
+      std::free(data);
+    }
+    ZQParallel::setThreadLimit(0);
+    ASSERT_TRUE(texts[0]);
+    EXPECT_TRUE(texts[1] == texts[0]);
+    EXPECT_GT(logs[0].size(), 0u);
+    EXPECT_TRUE(logs[1] == logs[0]);
+  }
+  ZQDeliverable::set(deliverable);
 }
 
 TEST(ZQParallelLoad, CutsLinesAsSplitLinesDoes) {
