@@ -108,10 +108,10 @@ ZQText ZQAnsel::stringFromData(std::string_view data) {
       });
   std::vector<ZQText> pieces(starts.size() - 1);
   std::vector<char> placedMarks(pieces.size(), 0);
-  ZQParallel::run(pieces.size(), [&](size_t range) {
-    placedMarks[range] = decodeRange(data.substr(starts[range], starts[range + 1] - starts[range]), pieces[range]);
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    placedMarks[range] = decodeRange(data.substr(begin, end - begin), pieces[range]);
   });
-  ZQText out = pieces.size() == 1 ? std::move(pieces.front()) : ZQUnicode::joined(pieces);
+  ZQText out = ZQUnicode::joined(std::move(pieces));
   // Without marks nothing can compose (ASCII and the spacing letters are
   // all in composed form already), which spares large files a copy.
   if (std::find(placedMarks.begin(), placedMarks.end(), 1) == placedMarks.end()) return out;

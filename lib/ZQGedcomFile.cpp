@@ -156,8 +156,8 @@ Classification classify(std::string_view data) {
   // occurs, so the loop itself only counts and follows the UTF-8 sequences.
   const std::vector<size_t> starts = sequenceStarts(data);
   std::vector<ClassCounts> parts(starts.size() - 1);
-  ZQParallel::run(parts.size(), [&](size_t range) {
-    classifyRange(data.substr(starts[range], starts[range + 1] - starts[range]), parts[range]);
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    classifyRange(data.substr(begin, end - begin), parts[range]);
   });
   Classification c;
   std::array<int64_t, 256> counts{};
@@ -294,36 +294,28 @@ std::vector<size_t> unitStarts(std::string_view data, bool bigEndian) {
 }
 
 // Large texts are decoded in ranges side by side, each range as it would
-// decode in one piece, and the texts and counts join in order. UTF-8 and
-// the code pages (one byte a character) are cut after a byte below 0x80,
-// where no sequence is open; UTF-16 between pairs.
+// decode in one piece, and the texts and counts join in order. Every
+// character set that comes here is UTF-8, UTF-16 or a one-byte code page:
+// UTF-8 and the code pages are cut after a byte below 0x80, where no
+// sequence is open; UTF-16 between pairs.
 Converted convert(Charset charset, std::string_view bytes) {
   const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
-  if (charset != Charset::Utf8 && !isCodePage(charset) && !utf16) return convertInOnePiece(charset, bytes);
   const std::vector<size_t> starts =
       utf16 ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
   if (starts.size() == 2) return convertInOnePiece(charset, bytes);
   std::vector<Converted> parts(starts.size() - 1);
-  ZQParallel::run(parts.size(), [&](size_t range) {
-    parts[range] = convertInOnePiece(charset, bytes.substr(starts[range], starts[range + 1] - starts[range]));
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    parts[range] = convertInOnePiece(charset, bytes.substr(begin, end - begin));
   });
   Converted result;
-  size_t size = 0;
-  for (const Converted& part : parts) {
+  std::vector<ZQText> pieces;
+  pieces.reserve(parts.size());
+  for (Converted& part : parts) {
     if (!part.text) return result;
-    size += part.text->size();
+    pieces.push_back(std::move(*part.text));
     result.replaced += part.replaced;
   }
-  ZQText text;
-  ZQMemory::resizeLarge(text, size);
-  std::vector<size_t> offsets(parts.size(), 0);
-  for (size_t range = 1; range < parts.size(); ++range)
-    offsets[range] = offsets[range - 1] + parts[range - 1].text->size();
-  ZQParallel::run(parts.size(), [&](size_t range) {
-    std::copy(parts[range].text->begin(), parts[range].text->end(), text.begin() + offsets[range]);
-    parts[range].text.reset();
-  });
-  result.text = std::move(text);
+  result.text = ZQUnicode::joined(std::move(pieces));
   return result;
 }
 

@@ -287,18 +287,18 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   };
   std::vector<Range> results(count);
   // Line numbers run on from range to range, so each first counts its line ends.
-  ZQParallel::run(count, [&](size_t range) {
-    results[range].lineEnds = countLineEnds(text.substr(starts[range], starts[range + 1] - starts[range]));
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    results[range].lineEnds = countLineEnds(text.substr(begin, end - begin));
   });
   std::vector<int32_t> firstLine(count, 0);
   for (size_t range = 1; range < count; ++range)
     firstLine[range] = firstLine[range - 1] + results[range - 1].lineEnds;
-  ZQParallel::run(count, [&](size_t range) {
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Range& result = results[range];
     // Counted apart and handed over at the end, so that neighbouring ranges
     // do not write to one cache line for every record.
     int64_t nodes = 0;
-    result.records = groupLines(TextLines(text, starts[range], starts[range + 1]), firstLine[range], 0,
+    result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0,
                                 errors ? &result.errors : nullptr, &nodes, textOwner, text);
     result.numNodes = nodes;
   });

@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kHusb = 0, kWife = 1, kChil = 2;  // the family's roles
 constexpr size_t kFamc = 0, kFams = 1;              // the person's links
-constexpr size_t kInitialReferenceRoom = 4;
 
 std::string show(ZQTextView text) { return toUtf8(text); }
 std::string show(ZQOptTextView text) { return logText(text); }
@@ -29,6 +28,11 @@ ZQText message(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 int32_t errorCount(const ZQGedcomErrors* errors) { return errors ? errors->count() : 0; }
+
+// The line that ends the person and the family checks ("INDIs", "FAMs").
+void logCountAfter(const char* checked, const ZQGedcomErrors* errors) {
+  ZQLog::write(fmt::format("after validating {} there are {} errors", checked, errorCount(errors)));
+}
 
 // Fewer items than this are checked in one piece.
 constexpr size_t kMinimumCheckRange = 2048;
@@ -94,9 +98,9 @@ bool ZQGedcomRecordSet::validate() {
                        count() >= static_cast<int32_t>(kMinimumCheckRange));
   references.commitTo(errors_);
   persons.commitTo(errors_);
-  ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
+  logCountAfter("INDIs", errors_);
   families.commitTo(errors_);
-  ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
+  logCountAfter("FAMs", errors_);
   return true;
 }
 
@@ -160,7 +164,7 @@ int32_t ZQGedcomRecordSet::checkIndiNew(ZQTextView key, const ZQGedcomNode* line
 
 void ZQGedcomRecordSet::validateIndis() {
   personReports().commitTo(errors_);
-  ZQLog::write(fmt::format("after validating INDIs there are {} errors", errorCount(errors_)));
+  logCountAfter("INDIs", errors_);
 }
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
@@ -259,7 +263,7 @@ int32_t ZQGedcomRecordSet::checkFamNew(ZQTextView key, const ZQGedcomNode* line,
 
 void ZQGedcomRecordSet::validateFams() {
   familyReports().commitTo(errors_);
-  ZQLog::write(fmt::format("after validating FAMs there are {} errors", errorCount(errors_)));
+  logCountAfter("FAMs", errors_);
 }
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {

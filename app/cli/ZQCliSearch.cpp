@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-
 #include "ZQCli.h"
 #include "ZQCliDocument.h"
 #include "ZQGedcomIndiRecord.h"

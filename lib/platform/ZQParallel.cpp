@@ -39,6 +39,11 @@ void ZQParallel::runInRanges(size_t count, size_t ranges,
   run(ranges, [&](size_t range) { work(range, count * range / ranges, count * (range + 1) / ranges); });
 }
 
+void ZQParallel::runBetween(const std::vector<size_t>& starts,
+                            const std::function<void(size_t range, size_t begin, size_t end)>& work) {
+  run(starts.size() - 1, [&](size_t range) { work(range, starts[range], starts[range + 1]); });
+}
+
 std::vector<size_t> ZQParallel::rangeStarts(size_t count, size_t minimumRange,
                                             const std::function<size_t(size_t position)>& startAt) {
   const size_t ranges = rangeCount(count, minimumRange);

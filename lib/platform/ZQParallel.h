@@ -36,6 +36,10 @@ class ZQParallel {
   // rangeCount(count, minimumRange) ranges; gives their starts, then count.
   static std::vector<size_t> rangeStarts(size_t count, size_t minimumRange,
                                          const std::function<size_t(size_t position)>& startAt);
+  // As run() over the ranges such starts give: work(range, begin, end) gets
+  // the items [starts[range], starts[range + 1]).
+  static void runBetween(const std::vector<size_t>& starts,
+                         const std::function<void(size_t range, size_t begin, size_t end)>& work);
 
   // Different tasks side by side, as run() runs ranges; with `sideBySide`
   // false, one after the other in order on the caller's thread.

@@ -5,6 +5,7 @@
 #include <unicode/unorm.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/ZQMemory.h"
@@ -98,19 +99,23 @@ ZQText ZQUnicode::precomposed(ZQTextView text) {
       });
   if (starts.size() == 2) return precomposedPiece(text);
   std::vector<ZQText> pieces(starts.size() - 1);
-  ZQParallel::run(pieces.size(), [&](size_t range) {
-    pieces[range] = precomposedPiece(text.substr(starts[range], starts[range + 1] - starts[range]));
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    pieces[range] = precomposedPiece(text.substr(begin, end - begin));
   });
-  return joined(pieces);
+  return joined(std::move(pieces));
 }
 
-ZQText ZQUnicode::joined(const std::vector<ZQText>& pieces) {
-  size_t total = 0;
-  for (const ZQText& piece : pieces) total += piece.size();
+ZQText ZQUnicode::joined(std::vector<ZQText>&& pieces) {
+  if (pieces.size() == 1) return std::move(pieces.front());
+  std::vector<size_t> offsets(pieces.size() + 1, 0);
+  for (size_t i = 0; i < pieces.size(); ++i) offsets[i + 1] = offsets[i] + pieces[i].size();
   ZQText text;
-  text.reserve(total);
-  ZQMemory::preferHugePages(text.data(), total * sizeof(char16_t));
-  for (const ZQText& piece : pieces) text += piece;
+  ZQMemory::resizeLarge(text, offsets.back());
+  // Each piece is copied into place and let go on a thread of its own.
+  ZQParallel::runBetween(offsets, [&](size_t range, size_t begin, size_t) {
+    std::copy(pieces[range].begin(), pieces[range].end(), text.begin() + static_cast<std::ptrdiff_t>(begin));
+    pieces[range] = ZQText();
+  });
   return text;
 }
 

@@ -16,8 +16,8 @@ class ZQUnicode {
 
   // Canonical composition (NFC).
   static ZQText precomposed(ZQTextView text);
-  // The pieces one after the other, in one text.
-  static ZQText joined(const std::vector<ZQText>& pieces);
+  // The pieces one after the other, in one text; the pieces are used up.
+  static ZQText joined(std::vector<ZQText>&& pieces);
 
   // The default comparison: code-unit order, with canonically equivalent
   // sequences equal. Answers negative, zero or positive.
