@@ -6,8 +6,30 @@
 
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "platform/ZQMemory.h"
+#include "platform/ZQParallel.h"
+
+namespace {
+
+// Files shorter than this are read in one piece.
+constexpr size_t kMinimumReadRange = 4 << 20;
+
+// Reads into buffer[0, size) from `offset` until it is full or the file
+// ends; gives the number of bytes read, or -1 on an error.
+ssize_t readAt(int fd, char* buffer, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) return -1;
+    if (n == 0) break;  // the file shrank while we read it
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
 
 std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -21,18 +43,28 @@ std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
   try {
     bytes.emplace();
     ZQMemory::resizeLarge(*bytes, static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-      if (n < 0) {
+    // Copying from the system's cache is most of the time a read takes, so
+    // a large file is read in ranges side by side.
+    const size_t size = bytes->size();
+    struct Piece {
+      size_t begin = 0;
+      size_t end = 0;
+      ssize_t read = 0;
+    };
+    std::vector<Piece> pieces(ZQParallel::rangeCount(size, kMinimumReadRange));
+    ZQParallel::runInRanges(size, pieces.size(), [&](size_t range, size_t begin, size_t end) {
+      pieces[range] = {begin, end, readAt(fd, bytes->data() + begin, end - begin, static_cast<off_t>(begin))};
+    });
+    // A file that shrank ends where the first piece came up short.
+    for (const Piece& piece : pieces) {
+      if (piece.read < 0) {
         bytes.reset();
         break;
       }
-      if (n == 0) {  // the file shrank while we read it
-        bytes->resize(done);
+      if (piece.begin + static_cast<size_t>(piece.read) < piece.end) {
+        bytes->resize(piece.begin + static_cast<size_t>(piece.read));
         break;
       }
-      done += static_cast<size_t>(n);
     }
   } catch (const std::bad_alloc&) {
     bytes.reset();

@@ -4,7 +4,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+
+#include "platform/ZQParallel.h"
+
+namespace {
+
+// Below this a buffer is taken on one thread.
+constexpr size_t kMinimumPopulateRange = 2 * ZQMemory::kHugePageSize;
+
+}  // namespace
 
 void ZQMemory::preferHugePages(void* data, size_t size) {
   if (!data || size < kHugePageSize) return;
@@ -21,4 +31,22 @@ void ZQMemory::growHeapInLargeSteps() {
   // Address space only: what is never written is never taken from the system.
   constexpr int kHeapStep = 64 << 20;
   (void)mallopt(M_TOP_PAD, kHeapStep);
+}
+
+void ZQMemory::populateSideBySide(void* data, size_t size) {
+  if (!data || size < 2 * kMinimumPopulateRange) return;
+  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
+  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
+  // The ranges are cut at huge-page boundaries, so that no huge page is
+  // shared by two of them.
+  const uintptr_t base = start / kHugePageSize * kHugePageSize;
+  const size_t units = (end - base + kHugePageSize - 1) / kHugePageSize;
+  const size_t ranges = ZQParallel::rangeCount(units, kMinimumPopulateRange / kHugePageSize);
+  ZQParallel::runInRanges(units, ranges, [&](size_t, size_t begin, size_t stop) {
+    const uintptr_t from = std::max(start, base + begin * kHugePageSize);
+    const uintptr_t to = std::min(end, base + stop * kHugePageSize);
+    // Writes nothing: a page already taken stays as it is.
+    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  });
 }

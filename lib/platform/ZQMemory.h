@@ -4,6 +4,7 @@
 // system 4 KiB at a time cost a good part of the load, and one 2 MiB page
 // costs about as much as two small ones.
 
+#include <algorithm>
 #include <cstddef>
 
 class ZQMemory {
@@ -21,14 +22,30 @@ class ZQMemory {
   // yet; does nothing for small ranges or where the system says no.
   static void preferHugePages(void* data, size_t size);
 
+  // Takes the memory of this range from the system now, ranges of it side
+  // by side. The system clears every page it hands out, and a large buffer
+  // first written on one thread (as resizing a string does) had that thread
+  // wait for all of them. Leaves the contents as they are; only advice
+  // where the system does not offer it.
+  static void populateSideBySide(void* data, size_t size);
+
   // Resizes a string that is about to be filled, its new memory given
-  // huge pages before it is first written.
+  // huge pages and taken from the system side by side before it is first
+  // written.
   template <typename String>
   static void resizeLarge(String& text, size_t size) {
     if (size > text.capacity()) {
       text.reserve(size);
-      preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
+      const size_t bytes = text.capacity() * sizeof(typename String::value_type);
+      preferHugePages(text.data(), bytes);
+      populateSideBySide(text.data(), bytes);
     }
-    text.resize(size);
+    // Grown by copies of a block of zeros: resizing a UTF-16 string
+    // writes its new units one at a time, several times slower.
+    using Unit = typename String::value_type;
+    static constexpr size_t kZeroUnits = 16384;
+    static constexpr Unit kZeros[kZeroUnits] = {};
+    if (size < text.size()) text.resize(size);
+    while (text.size() < size) text.append(kZeros, std::min(kZeroUnits, size - text.size()));
   }
 };

@@ -82,6 +82,7 @@ TEST(ZQCli, ValuesFromTheFileCannotReachTheTerminalRaw) {
   EXPECT_NE(load.out.find("with arg INDI\\x1b]0;x\\x07 @I1@\n"), std::string::npos) << load.out;
   const CliRun record = runCli({"record", path, "@I1@"});
   EXPECT_EQ(record.out, "0 @I1@ INDI\n1 NAME Evil \\x1b[2J /Name/\n");
+  std::filesystem::remove(path);
 }
 
 TEST(ZQCli, LoadsEverySharedFile) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "platform/ZQDeliverable.h"
+#include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -486,4 +489,22 @@ TEST(ZQGedcomFileLoad, LinesKeptBeyondTheFileKeepTheirTexts) {
   EXPECT_EQ(gedcomNode(root)->key(), ZQOptText(u"@I1@"));
   ASSERT_EQ(root->numChildren(), 1);
   EXPECT_EQ(root->fullDescription(std::nullopt), u"0 @I1@ INDI\n1 NAME Ren\u00E9 /M\u00FCller/\n2 GIVN Ren\u00E9\n");
+}
+
+TEST(ZQGedcomFileLoad, LargeFilesReadInPiecesWhole) {
+  // Past the size from which a file is read in pieces side by side; the
+  // odd length leaves a short last piece, the random bytes show any piece
+  // read to the wrong place.
+  std::mt19937 random(7);
+  std::string bytes = "0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE ";
+  while (bytes.size() < (9 << 20) + 7) bytes += static_cast<char>(' ' + random() % 95);
+  TempFile ged(bytes);
+  for (size_t threads : {1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    ZQParallel::setThreadLimit(threads);
+    const std::optional<std::string> read = ZQFileReader::readAll(ged.path());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == bytes);
+  }
+  ZQParallel::setThreadLimit(0);
 }
