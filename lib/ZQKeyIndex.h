@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/ZQMemory.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQText.h"
 
 template <typename Record>
@@ -73,6 +74,8 @@ class ZQKeyIndex {
     ZQTextView key() const { return ZQTextView(keyData, keySize); }
   };
 
+  // Tables shorter than this are cleared on one thread.
+  static constexpr size_t kMinimumClearRange = 1 << 17;
   // Kept at most 70 % full, so that a search meets a free slot soon.
   static size_t maxLoad(size_t tableSize) { return tableSize / 10 * 7; }
   static size_t tableSizeFor(size_t count) {
@@ -87,11 +90,15 @@ class ZQKeyIndex {
   }
 
   void rehash(size_t tableSize) {
-    // A large table is a few megabytes: it takes huge pages before its
-    // first write, the clearing.
+    // A large table is tens of megabytes: it takes huge pages before its
+    // first write, the clearing, which runs in ranges side by side so that
+    // the system hands out its pages to several threads at once.
     std::unique_ptr<Slot[]> table(new Slot[tableSize]);
     ZQMemory::preferHugePages(table.get(), tableSize * sizeof(Slot));
-    std::fill_n(table.get(), tableSize, Slot{nullptr, 0, 0, nullptr});
+    ZQParallel::runInRanges(tableSize, ZQParallel::rangeCount(tableSize, kMinimumClearRange),
+                            [&table](size_t, size_t begin, size_t end) {
+                              std::fill(table.get() + begin, table.get() + end, Slot{nullptr, 0, 0, nullptr});
+                            });
     const std::span<Slot> old = slots_;
     std::unique_ptr<Slot[]> oldTable = std::move(table_);
     table_ = std::move(table);
