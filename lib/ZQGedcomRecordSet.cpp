@@ -91,8 +91,18 @@ void ZQGedcomRecordSet::indexRecords() {
   // is first touched side by side.
   const std::unique_ptr<Entry[]> entries(new Entry[count]);
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
+  // Each record costs a wait for the record, then one for its key and its
+  // line, all three scattered: those of records a few places on are
+  // fetched meanwhile, the record first.
+  constexpr size_t kRecordAhead = 16, kPartsAhead = 8;
   ZQParallel::runInRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
+      if (i + kRecordAhead < end) __builtin_prefetch((*records_)[i + kRecordAhead].get());
+      if (i + kPartsAhead < end) {
+        const ZQGedcomRecord& later = *(*records_)[i + kPartsAhead];
+        if (later.key()) __builtin_prefetch(later.key()->data());
+        __builtin_prefetch(later.root().get());
+      }
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];
       entry = Entry{record, {}, 0, false, nullptr, nullptr, nullptr};
