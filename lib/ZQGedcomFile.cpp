@@ -75,14 +75,44 @@ class LogLine {
     } while (value != 0);
     return text(std::string_view(digits + start, sizeof digits - start));
   }
-  void write() const { ZQLog::write(std::string_view(line_, length_)); }
+  void write(uint64_t times = 1) const { ZQLog::write(std::string_view(line_, length_), times); }
 
  private:
   char line_[80];
   size_t length_ = 0;
 };
 
-void logBadUtf8(std::string_view type, unsigned char b) { LogLine().text(type).number(b).write(); }
+// The classifier's reports of bad bytes come in long runs of one line (a
+// UTF-16 file has a zero byte at every other place): a run is written once,
+// with its length, when another line ends it.
+class BadUtf8Lines {
+ public:
+  BadUtf8Lines() = default;
+  BadUtf8Lines(const BadUtf8Lines&) = delete;
+  BadUtf8Lines& operator=(const BadUtf8Lines&) = delete;
+  ~BadUtf8Lines() { flush(); }
+
+  void add(std::string_view type, unsigned char b) {
+    if (times_ > 0 && b == byte_ && type == type_) {
+      ++times_;
+      return;
+    }
+    flush();
+    type_ = type;
+    byte_ = b;
+    times_ = 1;
+  }
+
+ private:
+  void flush() {
+    if (times_ > 0) LogLine().text(type_).number(byte_).write(times_);
+    times_ = 0;
+  }
+
+  std::string_view type_;
+  unsigned char byte_ = 0;
+  uint64_t times_ = 0;
+};
 
 // Byte files smaller than this are read in one piece; larger ones in ranges
 // side by side, whose counts add up and whose log lines join in order.
@@ -112,6 +142,7 @@ void classifyRange(std::string_view data, ClassCounts& result) {
   // by side, and counting into them directly would have neighbouring
   // ranges write to one cache line (a UTF-16 file counts every other byte).
   ClassCounts c;
+  BadUtf8Lines badLines;
   int expected = 0;  // UTF-8 continuation bytes still expected
   for (const char byte : data) {
     const auto b = static_cast<unsigned char>(byte);
@@ -128,7 +159,7 @@ void classifyRange(std::string_view data, ClassCounts& result) {
         --expected;
       } else {
         ++c.badUtf8;
-        logBadUtf8("bad UTF-8 type one: ", b);
+        badLines.add("bad UTF-8 type one: ", b);
         expected = 0;
       }
     } else if (b >= 0xC0 && b <= 0xDF) {
@@ -142,7 +173,7 @@ void classifyRange(std::string_view data, ClassCounts& result) {
       expected = 3;
     } else {
       ++c.badUtf8;
-      logBadUtf8("bad UTF-8 type two: ", b);
+      badLines.add("bad UTF-8 type two: ", b);
     }
   }
   result = c;

@@ -119,13 +119,20 @@ void flushLocked(LogState& s) {
 }
 
 // Appends the line, with its newline, `times` times over, writing the
-// buffer out whenever it fills. The copies are made by doubling what is
-// there already, so ten million of them cost a few large copies.
+// buffer out whenever no further copy fits. The copies are made by doubling
+// what is there already, and a buffer of nothing but copies is written
+// again for each further such buffer, so ten million of them cost a few
+// copies.
 void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
   const size_t size = line.size() + 1;
   while (times > 0) {
     const size_t room = s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
-    const uint64_t count = std::clamp<uint64_t>(room, 1, times);
+    if (room == 0 && !s.buffer.empty()) {
+      flushLocked(s);
+      continue;
+    }
+    const uint64_t count = std::clamp<uint64_t>(room, 1, times);  // 1: a line longer than the buffer
+    const bool onlyCopies = s.buffer.empty();
     const size_t first = s.buffer.size();
     s.buffer += line;
     s.buffer.push_back('\n');
@@ -135,6 +142,7 @@ void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
       have += more;
     }
     times -= count;
+    for (; onlyCopies && times >= count; times -= count) std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
     if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
   }
 }
@@ -148,6 +156,23 @@ void ZQLog::write(std::string_view message) {
   }
   std::lock_guard<std::mutex> lock(logMutex());
   writeLocked(message);
+}
+
+void ZQLog::write(std::string_view message, uint64_t times) {
+  if (collecting) {
+    collecting->add(message, times);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(logMutex());
+  writeLocked(message, times);
+}
+
+void ZQLog::writeLocked(std::string_view message, uint64_t times) {
+  if (!capture_ && state().style == Style::Bare && !needsEscape(message)) {
+    appendBareLines(state(), message, times);
+    return;
+  }
+  for (uint64_t i = 0; i < times; ++i) writeLocked(message);
 }
 
 void ZQLog::writeLocked(std::string_view message) {
@@ -230,9 +255,7 @@ void ZQLog::writeLocked(const ZQLogBatch& batch) {
     batch.forEachLine([&s](std::string_view line, uint64_t times) { appendBareLines(s, line, times); });
     return;
   }
-  batch.forEachLine([](std::string_view line, uint64_t times) {
-    for (uint64_t i = 0; i < times; ++i) writeLocked(line);
-  });
+  batch.forEachLine([](std::string_view line, uint64_t times) { writeLocked(line, times); });
 }
 
 void ZQLogBatch::commit() {

@@ -20,6 +20,8 @@ class ZQLog {
   enum class Style { Stamped, Bare };
 
   static void write(std::string_view message);
+  // The same line `times` times over, exactly as that many calls write it.
+  static void write(std::string_view message, uint64_t times);
   static void setOutput(std::FILE* stream, Style style);
   static void flush();
 
@@ -30,6 +32,7 @@ class ZQLog {
   friend class ZQLogCapture;
   friend class ZQLogBatch;
   static void writeLocked(std::string_view message);
+  static void writeLocked(std::string_view message, uint64_t times);
   static void writeLocked(const ZQLogBatch& batch);
   static std::vector<std::string>* capture_;
 };

@@ -65,11 +65,15 @@ TEST(ZQLog, BufferedLinesSurviveExit) {
 namespace {
 
 // What one range logs: runs of the same line, long enough to fill the
-// output buffer several times, between lines that come once, and a nested
-// split whose lines continue a run of the range's own.
+// output buffer several times, written line by line and with a count,
+// between lines that come once, and a nested split whose lines continue a
+// run of the range's own.
 void logRange(size_t range) {
   for (int i = 0; i < 7000; ++i) ZQLog::write("same line");
+  ZQLog::write("same line", 20000);
+  ZQLog::write("never", 0);
   ZQLog::write("range " + std::to_string(range));
+  ZQLog::write("counted", 3);
   ZQLog::write("twice");
   ZQLog::write("twice");
   ZQLog::write("inner");
@@ -83,21 +87,23 @@ void logRange(size_t range) {
 
 }  // namespace
 
-// Lines logged in ranges side by side come out as one pass would write
-// them, repeats and all, in the bare form and to a capture.
+// Lines logged in ranges side by side, and then on the caller's thread,
+// come out as one pass would write them, repeats and all, in the bare form
+// and to a capture.
 TEST(ZQLog, RangesWriteEveryLineInOrder) {
   constexpr size_t kRanges = 4;
   std::vector<std::string> expected;
   {
     ZQParallel::setThreadLimit(1);
     ZQLogCapture onePass;
-    for (size_t range = 0; range < kRanges; ++range) logRange(range);
+    for (size_t range = 0; range <= kRanges; ++range) logRange(range);
     expected = onePass.lines();
   }
   ZQParallel::setThreadLimit(kRanges);
   {
     ZQLogCapture capture;
     ZQParallel::run(kRanges, logRange);
+    logRange(kRanges);
     EXPECT_EQ(capture.lines(), expected);
   }
   char* data = nullptr;
@@ -105,6 +111,7 @@ TEST(ZQLog, RangesWriteEveryLineInOrder) {
   std::FILE* stream = open_memstream(&data, &size);
   ZQLog::setOutput(stream, ZQLog::Style::Bare);
   ZQParallel::run(kRanges, logRange);
+  logRange(kRanges);
   ZQLog::flush();
   ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
   std::fclose(stream);
