@@ -85,34 +85,12 @@ class LogLine {
 // The classifier's reports of bad bytes come in long runs of one line (a
 // UTF-16 file has a zero byte at every other place): a run is written once,
 // with its length, when another line ends it.
-class BadUtf8Lines {
- public:
-  BadUtf8Lines() = default;
-  BadUtf8Lines(const BadUtf8Lines&) = delete;
-  BadUtf8Lines& operator=(const BadUtf8Lines&) = delete;
-  ~BadUtf8Lines() { flush(); }
+constexpr const char* kBadTypeOne = "bad UTF-8 type one: ";
+constexpr const char* kBadTypeTwo = "bad UTF-8 type two: ";
 
-  void add(std::string_view type, unsigned char b) {
-    if (times_ > 0 && b == byte_ && type == type_) {
-      ++times_;
-      return;
-    }
-    flush();
-    type_ = type;
-    byte_ = b;
-    times_ = 1;
-  }
-
- private:
-  void flush() {
-    if (times_ > 0) LogLine().text(type_).number(byte_).write(times_);
-    times_ = 0;
-  }
-
-  std::string_view type_;
-  unsigned char byte_ = 0;
-  uint64_t times_ = 0;
-};
+void logBadUtf8(const char* type, unsigned char b, uint64_t times) {
+  if (times > 0) LogLine().text(type).number(b).write(times);
+}
 
 // Byte files smaller than this are read in one piece; larger ones in ranges
 // side by side, whose counts add up and whose log lines join in order.
@@ -142,7 +120,21 @@ void classifyRange(std::string_view data, ClassCounts& result) {
   // by side, and counting into them directly would have neighbouring
   // ranges write to one cache line (a UTF-16 file counts every other byte).
   ClassCounts c;
-  BadUtf8Lines badLines;
+  // The run of bad-byte lines being counted (locals: the loop keeps them
+  // in registers).
+  const char* runType = nullptr;
+  unsigned char runByte = 0;
+  uint64_t runLength = 0;
+  const auto badByte = [&](const char* type, unsigned char b) {
+    if (type == runType && b == runByte) {
+      ++runLength;
+      return;
+    }
+    logBadUtf8(runType, runByte, runLength);
+    runType = type;
+    runByte = b;
+    runLength = 1;
+  };
   int expected = 0;  // UTF-8 continuation bytes still expected
   for (const char byte : data) {
     const auto b = static_cast<unsigned char>(byte);
@@ -159,7 +151,7 @@ void classifyRange(std::string_view data, ClassCounts& result) {
         --expected;
       } else {
         ++c.badUtf8;
-        badLines.add("bad UTF-8 type one: ", b);
+        badByte(kBadTypeOne, b);
         expected = 0;
       }
     } else if (b >= 0xC0 && b <= 0xDF) {
@@ -173,9 +165,10 @@ void classifyRange(std::string_view data, ClassCounts& result) {
       expected = 3;
     } else {
       ++c.badUtf8;
-      badLines.add("bad UTF-8 type two: ", b);
+      badByte(kBadTypeTwo, b);
     }
   }
+  logBadUtf8(runType, runByte, runLength);
   result = c;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -134,11 +135,13 @@ void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
     const uint64_t count = std::clamp<uint64_t>(room, 1, times);  // 1: a line longer than the buffer
     const bool onlyCopies = s.buffer.empty();
     const size_t first = s.buffer.size();
-    s.buffer += line;
-    s.buffer.push_back('\n');
+    s.buffer.resize(first + static_cast<size_t>(count) * size);
+    char* const copies = s.buffer.data() + first;
+    std::memcpy(copies, line.data(), line.size());
+    copies[line.size()] = '\n';
     for (uint64_t have = 1; have < count;) {
       const uint64_t more = std::min(have, count - have);
-      s.buffer.append(s.buffer, first, static_cast<size_t>(more) * size);
+      std::memcpy(copies + have * size, copies, static_cast<size_t>(more) * size);
       have += more;
     }
     times -= count;
