@@ -44,7 +44,8 @@ LogState& state() {
 
 constexpr size_t kFlushThreshold = 1 << 16;
 
-void appendStamp(LogState& s) {
+// Appends "2026-12-20 23:59:59.123 fernlow[4242] " for now to `out`.
+void appendStamp(LogState& s, std::string& out) {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t second = system_clock::to_time_t(now);
@@ -60,9 +61,9 @@ void appendStamp(LogState& s) {
   // Written by hand: a load may log millions of lines, and this runs for each.
   const char fraction[4] = {'.', static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
                             static_cast<char>('0' + millis % 10)};
-  s.buffer += s.stampText;
-  s.buffer.append(fraction, sizeof fraction);
-  s.buffer += s.processText;
+  out += s.stampText;
+  out.append(fraction, sizeof fraction);
+  out += s.processText;
 }
 
 bool needsEscape(std::string_view message) {
@@ -171,11 +172,31 @@ void ZQLog::write(std::string_view message, uint64_t times) {
 }
 
 void ZQLog::writeLocked(std::string_view message, uint64_t times) {
-  if (!capture_ && state().style == Style::Bare && !needsEscape(message)) {
-    appendBareLines(state(), message, times);
+  if (capture_ || times == 1) {
+    for (uint64_t i = 0; i < times; ++i) writeLocked(message);
     return;
   }
-  for (uint64_t i = 0; i < times; ++i) writeLocked(message);
+  LogState& s = state();
+  const bool escape = needsEscape(message);
+  const std::string escaped = escape ? escapeControls(message) : std::string();
+  const std::string_view shown = escape ? std::string_view(escaped) : message;
+  if (s.style == Style::Bare) {
+    appendBareLines(s, shown, times);
+    return;
+  }
+  // Stamped: the copies that fill the buffer once are written together and
+  // share the stamp of that moment; the next ones take a stamp anew.
+  std::string stamped;
+  while (times > 0) {
+    stamped.clear();
+    appendStamp(s, stamped);
+    stamped += shown;
+    const size_t room =
+        s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / (stamped.size() + 1) : 0;
+    const uint64_t count = std::clamp<uint64_t>(room, 1, times);
+    appendBareLines(s, stamped, count);
+    times -= count;
+  }
 }
 
 void ZQLog::writeLocked(std::string_view message) {
@@ -184,7 +205,7 @@ void ZQLog::writeLocked(std::string_view message) {
     return;
   }
   LogState& s = state();
-  if (s.style == Style::Stamped) appendStamp(s);
+  if (s.style == Style::Stamped) appendStamp(s, s.buffer);
   if (needsEscape(message))
     s.buffer += escapeControls(message);
   else

@@ -16,19 +16,37 @@ TEST(ZQLog, CaptureCollectsLinesInOrder) {
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one", "two"}));
 }
 
-TEST(ZQLog, StampedLineHasDateTimeAndProcess) {
+// Every line gets its own stamp, runs written with a count and runs that
+// ranges collected too (several buffers' worth, escapes included).
+TEST(ZQLog, StampedLinesHaveDateTimeAndProcess) {
   char* data = nullptr;
   size_t size = 0;
   std::FILE* stream = open_memstream(&data, &size);
   ZQLog::setOutput(stream, ZQLog::Style::Stamped);
   ZQLog::write("hello");
+  ZQLog::write("again\x1b", 5000);
+  ZQParallel::run(2, [](size_t) {
+    for (int i = 0; i < 3000; ++i) ZQLog::write("batched");
+  });
   ZQLog::flush();
   ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
   std::fclose(stream);
   const std::string text(data, size);
   std::free(data);
-  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \S+\[\d+\] hello\n)")))
-      << text;
+  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \S+\[\d+\] (.*))");
+  std::vector<std::string> messages;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::smatch match;
+    const std::string line = text.substr(start, end - start);
+    ASSERT_TRUE(std::regex_match(line, match, stamped)) << line;
+    messages.push_back(match[1]);
+  }
+  EXPECT_EQ(start, text.size());
+  std::vector<std::string> expected{"hello"};
+  expected.insert(expected.end(), 5000, "again\\x1b");
+  expected.insert(expected.end(), 6000, "batched");
+  EXPECT_TRUE(messages == expected);
 }
 
 TEST(ZQLog, ControlCharactersAreEscaped) {
