@@ -174,18 +174,27 @@ void ZQGedcomRecordSet::indexRecords() {
 
 void ZQGedcomRecordSet::indexNames() {
   nameIndex_.reserve(kInitialNameRoom);
-  // Parsing the names is the costly part: ranges of persons do it side by
-  // side, and their keys are then entered in person order.
-  struct Named {
-    ZQText nameKey;
-    ZQTextView personKey;
+  // Ranges of persons parse their names side by side and list, per name
+  // key, their persons in order; the lists are then appended range by
+  // range. A range's keys come in the order it first met them, so the
+  // index takes its keys in the order one pass over the persons would.
+  struct RangeNames {
+    std::vector<ZQText> keys;
+    std::vector<std::vector<ZQTextView>> persons;  // per key, in person order
+  };
+  // Every person key is listed once in indiRecords and persons are taken
+  // one after the other, so a list holds the person's key already exactly
+  // when the person put it there last.
+  const auto addOnce = [](std::vector<ZQTextView>& list, ZQTextView personKey) {
+    if (list.empty() || list.back() != personKey) list.push_back(personKey);
   };
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
-  std::vector<std::vector<Named>> parts(ranges);
+  std::vector<RangeNames> parts(ranges);
   ZQParallel::runInRanges(indiRecords_.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     // Filled here and handed over at the end: the ranges' lists lie side by
     // side, and growing them there would have the ranges write to one cache line.
-    std::vector<Named> named;
+    RangeNames named;
+    std::unordered_map<ZQText, size_t> slotOfKey;
     for (size_t p = begin; p < end; ++p) {
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       const ZQGedcomNodes& names = person->nameArray();
@@ -193,18 +202,23 @@ void ZQGedcomRecordSet::indexNames() {
         const ZQOptTextView value = names[i]->value();
         if (!value || value->empty()) continue;
         // The first name is parsed already.
-        named.push_back({i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key(), *person->key()});
+        ZQText nameKey = i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key();
+        const auto [slot, isNew] = slotOfKey.try_emplace(std::move(nameKey), named.keys.size());
+        if (isNew) {
+          named.keys.push_back(slot->first);
+          named.persons.emplace_back();
+        }
+        addOnce(named.persons[slot->second], *person->key());
       }
     }
     parts[range] = std::move(named);
   });
-  for (const std::vector<Named>& part : parts) {
-    for (const Named& named : part) {
-      std::vector<ZQTextView>& keys = nameIndex_[named.nameKey];
-      // Every person key is listed once in indiRecords and persons are taken
-      // one after the other, so a list holds the person's key already exactly
-      // when the person put it there last.
-      if (keys.empty() || keys.back() != named.personKey) keys.push_back(named.personKey);
+  for (const RangeNames& part : parts) {
+    for (size_t k = 0; k < part.keys.size(); ++k) {
+      std::vector<ZQTextView>& keys = nameIndex_[part.keys[k]];
+      const std::vector<ZQTextView>& persons = part.persons[k];
+      addOnce(keys, persons.front());
+      keys.insert(keys.end(), persons.begin() + 1, persons.end());
     }
   }
 }
