@@ -153,14 +153,7 @@ void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
 
 }  // namespace
 
-void ZQLog::write(std::string_view message) {
-  if (collecting) {
-    collecting->add(message);
-    return;
-  }
-  std::lock_guard<std::mutex> lock(logMutex());
-  writeLocked(message);
-}
+void ZQLog::write(std::string_view message) { write(message, 1); }
 
 void ZQLog::write(std::string_view message, uint64_t times) {
   if (collecting) {
@@ -171,13 +164,13 @@ void ZQLog::write(std::string_view message, uint64_t times) {
   writeLocked(message, times);
 }
 
-void ZQLog::writeLocked(std::string_view message, uint64_t times) {
-  if (capture_ || times == 1) {
-    for (uint64_t i = 0; i < times; ++i) writeLocked(message);
+void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape) {
+  if (capture_) {
+    for (uint64_t i = 0; i < times; ++i) capture_->emplace_back(message);
     return;
   }
   LogState& s = state();
-  const bool escape = needsEscape(message);
+  const bool escape = mayNeedEscape && needsEscape(message);
   const std::string escaped = escape ? escapeControls(message) : std::string();
   const std::string_view shown = escape ? std::string_view(escaped) : message;
   if (s.style == Style::Bare) {
@@ -186,32 +179,21 @@ void ZQLog::writeLocked(std::string_view message, uint64_t times) {
   }
   // Stamped: the copies that fill the buffer once are written together and
   // share the stamp of that moment; the next ones take a stamp anew.
-  std::string stamped;
   while (times > 0) {
-    stamped.clear();
-    appendStamp(s, stamped);
-    stamped += shown;
-    const size_t room =
-        s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / (stamped.size() + 1) : 0;
-    const uint64_t count = std::clamp<uint64_t>(room, 1, times);
-    appendBareLines(s, stamped, count);
-    times -= count;
+    const size_t first = s.buffer.size();
+    appendStamp(s, s.buffer);
+    s.buffer += shown;
+    s.buffer.push_back('\n');
+    const size_t size = s.buffer.size() - first;
+    const size_t room = s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
+    const uint64_t more = std::min<uint64_t>(room, times - 1);
+    if (more > 0) {
+      const std::string stamped = s.buffer.substr(first, size - 1);
+      appendBareLines(s, stamped, more);
+    }
+    times -= 1 + more;
+    if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
   }
-}
-
-void ZQLog::writeLocked(std::string_view message) {
-  if (capture_) {
-    capture_->emplace_back(message);
-    return;
-  }
-  LogState& s = state();
-  if (s.style == Style::Stamped) appendStamp(s, s.buffer);
-  if (needsEscape(message))
-    s.buffer += escapeControls(message);
-  else
-    s.buffer += message;
-  s.buffer.push_back('\n');
-  if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
 }
 
 void ZQLog::setOutput(std::FILE* stream, Style style) {
@@ -279,7 +261,7 @@ void ZQLog::writeLocked(const ZQLogBatch& batch) {
     batch.forEachLine([&s](std::string_view line, uint64_t times) { appendBareLines(s, line, times); });
     return;
   }
-  batch.forEachLine([](std::string_view line, uint64_t times) { writeLocked(line, times); });
+  batch.forEachLine([&batch](std::string_view line, uint64_t times) { writeLocked(line, times, batch.needsEscape_); });
 }
 
 void ZQLogBatch::commit() {

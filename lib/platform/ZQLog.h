@@ -31,8 +31,8 @@ class ZQLog {
  private:
   friend class ZQLogCapture;
   friend class ZQLogBatch;
-  static void writeLocked(std::string_view message);
-  static void writeLocked(std::string_view message, uint64_t times);
+  // `mayNeedEscape` false: the message is known to have no control character.
+  static void writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape = true);
   static void writeLocked(const ZQLogBatch& batch);
   static std::vector<std::string>* capture_;
 };

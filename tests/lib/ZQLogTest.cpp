@@ -27,6 +27,7 @@ TEST(ZQLog, StampedLinesHaveDateTimeAndProcess) {
   ZQLog::write("again\x1b", 5000);
   ZQParallel::run(2, [](size_t) {
     for (int i = 0; i < 3000; ++i) ZQLog::write("batched");
+    ZQLog::write("ranged\x1b");
   });
   ZQLog::flush();
   ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
@@ -45,7 +46,10 @@ TEST(ZQLog, StampedLinesHaveDateTimeAndProcess) {
   EXPECT_EQ(start, text.size());
   std::vector<std::string> expected{"hello"};
   expected.insert(expected.end(), 5000, "again\\x1b");
-  expected.insert(expected.end(), 6000, "batched");
+  for (int range = 0; range < 2; ++range) {
+    expected.insert(expected.end(), 3000, "batched");
+    expected.push_back("ranged\\x1b");
+  }
   EXPECT_TRUE(messages == expected);
 }
 
