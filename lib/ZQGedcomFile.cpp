@@ -136,14 +136,18 @@ void classifyRange(std::string_view data, ClassCounts& result) {
     runLength = 1;
   };
   int expected = 0;  // UTF-8 continuation bytes still expected
-  for (const char byte : data) {
-    const auto b = static_cast<unsigned char>(byte);
+  size_t i = 0;
+  while (i < data.size()) {
     // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file:
-    // good in all three, so a count of them is all the totals need.
-    if (expected == 0 && (kByteClasses[b] & kAsciiByte)) {
-      ++c.plainAscii;
-      continue;
+    // good in all three, so a count of them is all the totals need. Runs of
+    // them take a loop of their own, the rest of this one stays out of it.
+    if (expected == 0) {
+      const size_t start = i;
+      while (i < data.size() && (kByteClasses[static_cast<unsigned char>(data[i])] & kAsciiByte)) ++i;
+      c.plainAscii += static_cast<int64_t>(i - start);
+      if (i == data.size()) break;
     }
+    const auto b = static_cast<unsigned char>(data[i++]);
     ++c.counts[b];
     if (expected > 0) {
       if ((b & 0xC0) == 0x80) {
