@@ -120,6 +120,12 @@ void flushLocked(LogState& s) {
   s.buffer.clear();
 }
 
+// How many more lines of `size` bytes (newline included) the buffer takes
+// before it is full.
+size_t linesThatFit(const LogState& s, size_t size) {
+  return s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
+}
+
 // Appends the line, with its newline, `times` times over, writing the
 // buffer out whenever no further copy fits. The copies are made by doubling
 // what is there already, and a buffer of nothing but copies is written
@@ -128,7 +134,7 @@ void flushLocked(LogState& s) {
 void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
   const size_t size = line.size() + 1;
   while (times > 0) {
-    const size_t room = s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
+    const size_t room = linesThatFit(s, size);
     if (room == 0 && !s.buffer.empty()) {
       flushLocked(s);
       continue;
@@ -185,8 +191,7 @@ void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEs
     s.buffer += shown;
     s.buffer.push_back('\n');
     const size_t size = s.buffer.size() - first;
-    const size_t room = s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
-    const uint64_t more = std::min<uint64_t>(room, times - 1);
+    const uint64_t more = std::min<uint64_t>(linesThatFit(s, size), times - 1);
     if (more > 0) {
       const std::string stamped = s.buffer.substr(first, size - 1);
       appendBareLines(s, stamped, more);
