@@ -44,8 +44,8 @@ LogState& state() {
 
 constexpr size_t kFlushThreshold = 1 << 16;
 
-// Appends "2026-12-20 23:59:59.123 fernlow[4242] " for now to `out`.
-void appendStamp(LogState& s, std::string& out) {
+// Appends "2026-12-20 23:59:59.123 fernlow[4242] " for now to the buffer.
+void appendStamp(LogState& s) {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t second = system_clock::to_time_t(now);
@@ -61,9 +61,9 @@ void appendStamp(LogState& s, std::string& out) {
   // Written by hand: a load may log millions of lines, and this runs for each.
   const char fraction[4] = {'.', static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
                             static_cast<char>('0' + millis % 10)};
-  out += s.stampText;
-  out.append(fraction, sizeof fraction);
-  out += s.processText;
+  s.buffer += s.stampText;
+  s.buffer.append(fraction, sizeof fraction);
+  s.buffer += s.processText;
 }
 
 bool needsEscape(std::string_view message) {
@@ -187,7 +187,7 @@ void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEs
   // share the stamp of that moment; the next ones take a stamp anew.
   while (times > 0) {
     const size_t first = s.buffer.size();
-    appendStamp(s, s.buffer);
+    appendStamp(s);
     s.buffer += shown;
     s.buffer.push_back('\n');
     const size_t size = s.buffer.size() - first;
