@@ -2,15 +2,26 @@
 
 ZQGedcomFamRecord::ZQGedcomFamRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
     : ZQGedcomRecord(std::move(root), errors) {
-  const ZQNodeList* lines = this->root()->children();
+  collectLines(this->root().get());
+}
+
+ZQGedcomFamRecord::ZQGedcomFamRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                                     ZQGedcomErrors* errors)
+    : ZQGedcomRecord(std::move(lines), first, count, errors) {}
+
+ZQGedcomFamRecord::~ZQGedcomFamRecord() = default;
+
+void ZQGedcomFamRecord::collectLines(const ZQGedcomNode* root) const {
+  treeLines_ = std::make_unique<TreeLines>();
+  const ZQNodeList* lines = root ? root->children() : nullptr;
   if (!lines) return;
   for (const ZQNodeRef& line : *lines) {
     const ZQText& tag = line->name();
     if (tag == u"HUSB")
-      husbArray_.push_back(gedcomNode(line));
+      treeLines_->husbs.push_back(gedcomNode(line));
     else if (tag == u"WIFE")
-      wifeArray_.push_back(gedcomNode(line));
+      treeLines_->wives.push_back(gedcomNode(line));
     else if (tag == u"CHIL")
-      chilArray_.push_back(gedcomNode(line));
+      treeLines_->chils.push_back(gedcomNode(line));
   }
 }

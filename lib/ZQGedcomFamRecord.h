@@ -1,24 +1,40 @@
 #pragma once
-// A family record (FAM): its HUSB, WIFE and CHIL lines, level 1 only,
-// collected once at construction in file order.
+// A family record (FAM): its HUSB, WIFE and CHIL lines, level 1 only, in
+// file order, collected once the tree is there (see ZQGedcomRecord).
 
 #include "ZQGedcomRecord.h"
 
 class ZQGedcomFamRecord : public ZQGedcomRecord {
  public:
   ZQGedcomFamRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
+  ZQGedcomFamRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                    ZQGedcomErrors* errors);
+  ~ZQGedcomFamRecord() override;
 
-  const ZQGedcomNodes& husbArray() const { return husbArray_; }
-  const ZQGedcomNodes& wifeArray() const { return wifeArray_; }
-  const ZQGedcomNodes& chilArray() const { return chilArray_; }
+  // These build the tree.
+  const ZQGedcomNodes& husbArray() const { return treeLines().husbs; }
+  const ZQGedcomNodes& wifeArray() const { return treeLines().wives; }
+  const ZQGedcomNodes& chilArray() const { return treeLines().chils; }
 
   // The first line of each list, or absent.
-  ZQGedcomNode* husb() const { return husbArray_.empty() ? nullptr : husbArray_.front(); }
-  ZQGedcomNode* wife() const { return wifeArray_.empty() ? nullptr : wifeArray_.front(); }
-  ZQGedcomNode* chil() const { return chilArray_.empty() ? nullptr : chilArray_.front(); }
+  ZQGedcomNode* husb() const { return firstOf(husbArray()); }
+  ZQGedcomNode* wife() const { return firstOf(wifeArray()); }
+  ZQGedcomNode* chil() const { return firstOf(chilArray()); }
+
+ protected:
+  void collectLines(const ZQGedcomNode* root) const override;
 
  private:
-  ZQGedcomNodes husbArray_;
-  ZQGedcomNodes wifeArray_;
-  ZQGedcomNodes chilArray_;
+  struct TreeLines {
+    ZQGedcomNodes husbs;
+    ZQGedcomNodes wives;
+    ZQGedcomNodes chils;
+  };
+  const TreeLines& treeLines() const {
+    root();
+    return *treeLines_;
+  }
+  static ZQGedcomNode* firstOf(const ZQGedcomNodes& lines) { return lines.empty() ? nullptr : lines.front(); }
+
+  mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };

@@ -4,20 +4,35 @@
 
 ZQGedcomIndiRecord::ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
     : ZQGedcomRecord(std::move(root), errors) {
-  const ZQNodeList* lines = this->root()->children();
+  collectLines(this->root().get());
+  parseName();
+}
+
+ZQGedcomIndiRecord::ZQGedcomIndiRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                                       ZQGedcomErrors* errors)
+    : ZQGedcomRecord(std::move(lines), first, count, errors) {
+  parseName();
+}
+
+ZQGedcomIndiRecord::~ZQGedcomIndiRecord() = default;
+
+void ZQGedcomIndiRecord::parseName() {
+  if (const Line* name = firstChild(u"NAME")) gedcomName_ = std::make_unique<ZQGedcomName>(name->valueText());
+}
+
+void ZQGedcomIndiRecord::collectLines(const ZQGedcomNode* root) const {
+  treeLines_ = std::make_unique<TreeLines>();
+  const ZQNodeList* lines = root ? root->children() : nullptr;
   if (!lines) return;
   for (const ZQNodeRef& line : *lines) {
     const ZQText& tag = line->name();
     if (tag == u"NAME")
-      nameArray_.push_back(gedcomNode(line));
+      treeLines_->names.push_back(gedcomNode(line));
     else if (tag == u"FAMC")
-      famcArray_.push_back(gedcomNode(line));
+      treeLines_->famcs.push_back(gedcomNode(line));
     else if (tag == u"FAMS")
-      famsArray_.push_back(gedcomNode(line));
-    else if (!sex_ && tag == u"SEX")
-      sex_ = gedcomNode(line);
+      treeLines_->famss.push_back(gedcomNode(line));
+    else if (!treeLines_->sex && tag == u"SEX")
+      treeLines_->sex = gedcomNode(line);
   }
-  if (!nameArray_.empty()) gedcomName_ = std::make_unique<ZQGedcomName>(nameArray_.front()->value());
 }
-
-ZQGedcomIndiRecord::~ZQGedcomIndiRecord() = default;

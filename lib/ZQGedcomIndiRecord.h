@@ -1,8 +1,8 @@
 #pragma once
 // A person record (INDI): its NAME, FAMC and FAMS lines and its first SEX
-// line, all level-1 lines collected once at construction, and the parse of
-// its first name. The derived values shown in the person table live in files
-// of their own.
+// line, all level-1 lines of its tree, collected once the tree is there, and
+// the parse of its first name, made at construction. The derived values
+// shown in the person table live in files of their own.
 
 #include <cstdint>
 #include <memory>
@@ -14,19 +14,22 @@ class ZQGedcomName;
 class ZQGedcomIndiRecord : public ZQGedcomRecord {
  public:
   ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
+  ZQGedcomIndiRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                     ZQGedcomErrors* errors);
   ~ZQGedcomIndiRecord() override;
 
   // The parse of the first NAME value; absent without a NAME line.
   const ZQGedcomName* gedcomName() const { return gedcomName_.get(); }
-  const ZQGedcomNodes& nameArray() const { return nameArray_; }
-  const ZQGedcomNodes& famcArray() const { return famcArray_; }
-  const ZQGedcomNodes& famsArray() const { return famsArray_; }
-  ZQGedcomNode* sex() const { return sex_; }
+  // These build the tree (see ZQGedcomRecord).
+  const ZQGedcomNodes& nameArray() const { return treeLines().names; }
+  const ZQGedcomNodes& famcArray() const { return treeLines().famcs; }
+  const ZQGedcomNodes& famsArray() const { return treeLines().famss; }
+  ZQGedcomNode* sex() const { return treeLines().sex; }
 
   // The first line of each list, or absent.
-  ZQGedcomNode* name() const { return nameArray_.empty() ? nullptr : nameArray_.front(); }
-  ZQGedcomNode* famc() const { return famcArray_.empty() ? nullptr : famcArray_.front(); }
-  ZQGedcomNode* fams() const { return famsArray_.empty() ? nullptr : famsArray_.front(); }
+  ZQGedcomNode* name() const { return firstOf(nameArray()); }
+  ZQGedcomNode* famc() const { return firstOf(famcArray()); }
+  ZQGedcomNode* fams() const { return firstOf(famsArray()); }
 
   // Summaries for the person table (ZQGedcomIndiRecordSummaries.cpp). Years
   // fall back from BIRT to BAPT, CHR, BAPM and from DEAT to BURI; places are
@@ -44,12 +47,25 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   // last tie-break; 0 without one.
   int32_t keyNumber() const;
 
+ protected:
+  void collectLines(const ZQGedcomNode* root) const override;
+
  private:
+  struct TreeLines {
+    ZQGedcomNodes names;
+    ZQGedcomNodes famcs;
+    ZQGedcomNodes famss;
+    ZQGedcomNode* sex = nullptr;
+  };
+  const TreeLines& treeLines() const {
+    root();
+    return *treeLines_;
+  }
+  static ZQGedcomNode* firstOf(const ZQGedcomNodes& lines) { return lines.empty() ? nullptr : lines.front(); }
+  void parseName();
+
   std::unique_ptr<ZQGedcomName> gedcomName_;
-  ZQGedcomNodes nameArray_;
-  ZQGedcomNodes famcArray_;
-  ZQGedcomNodes famsArray_;
-  ZQGedcomNode* sex_ = nullptr;
+  mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };
 
 // Orderings in the form sort routines take (the context is ignored):

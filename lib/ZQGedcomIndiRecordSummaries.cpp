@@ -1,6 +1,6 @@
 // The derived values of a person that the person table shows and sorts by:
 // years and places of birth and death, the display name, the name order and
-// the birth-year order. Everything is computed afresh from the record's tree.
+// the birth-year order. Everything is computed afresh from the record's lines.
 
 #include <fmt/format.h>
 
@@ -15,15 +15,19 @@
 
 namespace {
 
-const ZQNode* firstChild(const ZQNode* node, ZQTextView tag) { return node ? node->childWithName(tag) : nullptr; }
+// The first `tag` line under the person's first `eventTag` line, or null.
+const ZQGedcomRecord::Line* eventPart(const ZQGedcomIndiRecord& person, ZQTextView eventTag, ZQTextView tag) {
+  const ZQGedcomRecord::Line* event = person.firstChild(eventTag);
+  return event ? person.firstChild(tag, event) : nullptr;
+}
 
 // The year of the first event, in the order given, whose first line has a
 // DATE with a year.
 ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<ZQTextView> tags) {
   for (ZQTextView tag : tags) {
-    const ZQNode* date = firstChild(firstChild(person.root().get(), tag), u"DATE");
+    const ZQGedcomRecord::Line* date = eventPart(person, tag, u"DATE");
     if (!date) continue;
-    std::optional<ZQDate> parsed = ZQDate::initFromString(date->value());
+    std::optional<ZQDate> parsed = ZQDate::initFromString(date->valueText());
     if (parsed && parsed->yearString()) return parsed->yearString();
   }
   return std::nullopt;
@@ -49,9 +53,9 @@ std::vector<ZQTextView> splitAt(ZQTextView text, ZQTextView separator) {
 // The region a place lies in: its last part, or the part before a trailing
 // country whose regions are better known than the country itself.
 ZQOptText shortPlace(const ZQGedcomIndiRecord& person, ZQTextView eventTag) {
-  const ZQNode* place = firstChild(firstChild(person.root().get(), eventTag), u"PLAC");
-  if (!place || !place->value() || place->value()->empty()) return std::nullopt;
-  ZQTextView value = *place->value();
+  const ZQGedcomRecord::Line* place = eventPart(person, eventTag, u"PLAC");
+  if (!place || !place->value || place->valueSize == 0) return std::nullopt;
+  ZQTextView value = *place->valueText();
 
   if (ZQDeliverable::isPowerPC()) {
     std::vector<ZQTextView> parts = splitAt(value, u",");

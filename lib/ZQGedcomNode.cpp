@@ -15,13 +15,12 @@ ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText v
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line)
     : ZQGedcomNode(level, std::nullopt, std::move(tag), std::move(value), line) {}
 
-ZQGedcomNode::ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag,
-                           ZQOptTextView value)
-    : ZQNode(arena.intern(tag), value ? ZQOptTextView(arena.hold(*value)) : std::nullopt), level_(level) {
+ZQGedcomNode::ZQGedcomNode(const ZQText* tag, int32_t level, ZQOptTextView key, ZQOptTextView value, int32_t line)
+    : ZQNode(tag, value), level_(level), lineNumber_(line) {
   if (key) {
-    const ZQTextView kept = arena.hold(*key);
-    keyData_ = kept.data();
-    keySize_ = static_cast<uint32_t>(kept.size());
+    static constexpr char16_t kEmpty[] = u"";
+    keyData_ = key->data() ? key->data() : kEmpty;
+    keySize_ = static_cast<uint32_t>(key->size());
   }
 }
 
@@ -59,52 +58,61 @@ ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& li
   return initFromString(line, error, nullptr);
 }
 
-ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& maybeLine, ZQOptText& error,
-                                             ZQNodeArena* arena) {
+std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptText& error) {
   // The slot says lineSyntax unless the line turns out blank or good; it is
   // filled only on the way out, which spares good lines an allocation.
-  auto fail = [&error]() -> ZQGedcomNodeRef {
+  auto fail = [&error]() -> std::optional<Parts> {
     error = ZQText(ZQGedcomErrorLineSyntax);
-    return nullptr;
+    return std::nullopt;
   };
-  if (!maybeLine || maybeLine->empty()) return fail();
-  const ZQTextView line = *maybeLine;
+  if (line.empty()) return fail();
   size_t pos = 0;
   skipWhite(line, pos);
   if (pos == line.size()) {  // a blank line is not an error
     error.reset();
-    return nullptr;
+    return std::nullopt;
   }
   const std::optional<int32_t> level = ZQUnicode::scanInt(line, pos);
   if (!level || pos == line.size()) return fail();
   skipWhite(line, pos);
   if (pos == line.size()) return fail();
 
-  ZQTextView token = readToken(line, pos);
-  ZQOptTextView key;
-  if (isCrossReference(token)) {
-    key = token;
+  Parts parts{*level, std::nullopt, readToken(line, pos), std::nullopt};
+  if (isCrossReference(parts.tag)) {
+    parts.key = parts.tag;
     skipWhite(line, pos);
     if (pos == line.size()) return fail();
-    token = readToken(line, pos);
+    parts.tag = readToken(line, pos);
   }
-  if (token.size() < 2) return fail();
+  if (parts.tag.size() < 2) return fail();
 
   skipWhite(line, pos);
-  ZQOptTextView value;
   if (pos < line.size()) {
     size_t end = line.size();
     while (end > pos && ZQUnicode::isWhite(line[end - 1])) --end;
-    value = line.substr(pos, end - pos);
+    parts.value = line.substr(pos, end - pos);
   }
   error.reset();
+  return parts;
+}
+
+ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& line, ZQOptText& error,
+                                             ZQNodeArena* arena) {
+  if (!line) {
+    error = ZQText(ZQGedcomErrorLineSyntax);
+    return nullptr;
+  }
+  const std::optional<Parts> parts = parse(*line, error);
+  if (!parts) return nullptr;
   if (!arena) {
-    auto node = std::make_shared<ZQGedcomNode>(0, ownedText(key), ZQText(token), ownedText(value));
-    node->level_ = *level;  // kept as read, negative included, for the grouping to report
+    auto node = std::make_shared<ZQGedcomNode>(0, ownedText(parts->key), ZQText(parts->tag), ownedText(parts->value));
+    node->level_ = parts->level;  // kept as read, negative included, for the grouping to report
     return node;
   }
-  return std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), *arena, *level, key,
-                                            token, value);
+  const auto hold = [arena](ZQOptTextView text) { return text ? ZQOptTextView(arena->hold(*text)) : std::nullopt; };
+  ZQNode::countAllocated(1);
+  return std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), arena->intern(parts->tag),
+                                            parts->level, hold(parts->key), hold(parts->value), 0);
 }
 
 ZQText ZQGedcomNode::description() const {

@@ -17,12 +17,23 @@ class ZQGedcomNode : public ZQNode {
   // A negative level is stored as 0; the parser alone keeps negative levels.
   ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line = 0);
   ZQGedcomNode(int32_t level, ZQText tag, ZQOptText value, int32_t line = 0);
-  // A loaded line: the tag, key and value are kept in the arena, the level as given.
-  ZQGedcomNode(ZQNodeArena& arena, int32_t level, ZQOptTextView key, ZQTextView tag, ZQOptTextView value);
+  // A loaded line whose texts outlive it (a load's arena keeps them): nothing is copied.
+  ZQGedcomNode(const ZQText* tag, int32_t level, ZQOptTextView key, ZQOptTextView value, int32_t line);
   ~ZQGedcomNode() override;
 
-  // Parses one line (already cut at its line end). Gives no node for a bad
-  // line (error = ZQGedcomErrorLineSyntax) and for a blank one (error empty).
+  // The parts of one line, as views into it; the level as read, negative included.
+  struct Parts {
+    int32_t level;
+    ZQOptTextView key;
+    ZQTextView tag;
+    ZQOptTextView value;
+  };
+  // Cuts one line (already cut at its line end) into its parts. Gives none
+  // for a bad line (error = ZQGedcomErrorLineSyntax) and for a blank one
+  // (error empty).
+  static std::optional<Parts> parse(ZQTextView line, ZQOptText& error);
+
+  // Parses one line as parse() does, into a node.
   static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error);
   // The same, the node made in the arena (none: on the heap).
   static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error,

@@ -6,7 +6,6 @@
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomSourRecord.h"
-#include "ZQNodeArena.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
@@ -51,8 +50,42 @@ void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node) {
   });
 }
 
-ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) : root_(std::move(root)) {
-  key_ = ownedText(root_->key());
+ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) { setRoot(std::move(root)); }
+
+ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                               ZQGedcomErrors*)
+    : table_(std::move(lines)), first_(first), count_(count) {
+  if (count_ > 0) key_ = ownedText(this->lines().front().keyText());
+}
+
+void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
+  std::call_once(treeMade_, [] {});
+  root_ = std::move(root);
+  if (root_) key_ = ownedText(root_->key());
+  table_ = root_ ? ZQGedcomLineTable::fromTree(*root_) : nullptr;
+  first_ = 0;
+  count_ = table_ ? table_->size() : 0;
+  collectLines(root_.get());
+}
+
+void ZQGedcomRecord::makeTree() const {
+  if (table_) root_ = table_->buildTree(first_, count_);
+  collectLines(root_.get());
+}
+
+const ZQText& ZQGedcomRecord::tag() const {
+  static const ZQText kNone;
+  return count_ == 0 ? kNone : *lines().front().tag;
+}
+
+const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Line* parent) const {
+  const std::span<const Line> all = lines();
+  if (all.empty()) return nullptr;
+  if (!parent) parent = &all.front();
+  const int32_t level = parent->level;
+  for (const Line* line = parent + 1; line != all.data() + all.size() && line->level > level; ++line)
+    if (line->level == level + 1 && *line->tag == tag) return line;
+  return nullptr;
 }
 
 ZQGedcomRecord::~ZQGedcomRecord() = default;
@@ -64,17 +97,17 @@ std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::initWithRoot(ZQGedcomNodeRef roo
 
 ZQText ZQGedcomRecord::description() const { return description(std::nullopt); }
 
-ZQText ZQGedcomRecord::description(const ZQOptText& indent) const { return root_->fullDescription(indent); }
+ZQText ZQGedcomRecord::description(const ZQOptText& indent) const { return root()->fullDescription(indent); }
 
 ZQGedcomNodes ZQGedcomRecord::getNodesWithTag(ZQTextView tag) const {
   ZQGedcomNodes list;
   list.reserve(kInitialSearchRoom);
-  getNodesWithName(list, tag, root_.get());
+  getNodesWithName(list, tag, root().get());
   return list;
 }
 
 void ZQGedcomRecord::getNodesWithXrefValues(ZQGedcomNodes& list) const {
-  ::getNodesWithXrefValues(list, root_.get());
+  ::getNodesWithXrefValues(list, root().get());
 }
 
 void ZQGedcomRecord::setAttribute(ZQAttributeValue value, const ZQOptText& key) {
@@ -99,6 +132,16 @@ std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(ZQGedcomNodeRef root,
   if (tag == u"FAM") return std::make_unique<ZQGedcomFamRecord>(std::move(root), errors);
   if (tag == u"SOUR") return std::make_unique<ZQGedcomSourRecord>(std::move(root), errors);
   return std::make_unique<ZQGedcomRecord>(std::move(root), errors);
+}
+
+std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(std::shared_ptr<const ZQGedcomLineTable> lines,
+                                                           uint32_t first, uint32_t count, ZQGedcomErrors* errors) {
+  if (!lines || count == 0) return nullptr;
+  const ZQText& tag = *lines->lines(first, 1).front().tag;
+  if (tag == u"INDI") return std::make_unique<ZQGedcomIndiRecord>(std::move(lines), first, count, errors);
+  if (tag == u"FAM") return std::make_unique<ZQGedcomFamRecord>(std::move(lines), first, count, errors);
+  if (tag == u"SOUR") return std::make_unique<ZQGedcomSourRecord>(std::move(lines), first, count, errors);
+  return std::make_unique<ZQGedcomRecord>(std::move(lines), first, count, errors);
 }
 
 namespace {
@@ -140,49 +183,32 @@ class ListLines {
   size_t next_ = 0;
 };
 
-// Places each line under its parent by level and makes one record per
-// level-0 line; see gedcomRecordsFromStrings. `lineNumber` is the number of
-// the line before the first.
+// Keeps each good line in a line table and makes one record per level-0
+// line, of the lines up to the next; see gedcomRecordsFromStrings.
+// `lineNumber` is the number of the line before the first; `expectedLines`
+// the number of lines, for the table's room.
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
-                              int64_t* numNodes, const std::shared_ptr<const void>& textOwner = nullptr,
-                              ZQTextView text = {}) {
+                              int64_t* numNodes, size_t expectedLines,
+                              const std::shared_ptr<const void>& textOwner = nullptr, ZQTextView text = {}) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
-  // The lines' nodes share one arena, which lives as long as any of them.
-  const ZQNodeArena::Owner arena(ZQNodeArena::create());
-  if (textOwner) arena->keepText(textOwner, text);
+  const auto table = std::make_shared<ZQGedcomLineTable>(textOwner, text);
+  table->reserve(expectedLines);
 
-  // The record being read: its lines in file order, the level-0 line first,
-  // and the position of each line's parent. Its tree is built once the
-  // record is complete, so that each child list is made once, at its size.
-  std::vector<ZQGedcomNodeRef> recordLines;
-  std::vector<uint32_t> parentOf;
-  std::vector<uint32_t> childCount;
-  std::vector<ZQGedcomNode*> lineAt;
-  // The positions of the last line kept at each level, from the level-0 line down.
-  std::vector<uint32_t> path;
-  int32_t previousLevel = 0;  // the level of the last line kept
+  std::optional<uint32_t> recordStart;  // where the record being read starts in the table
+  int32_t previousLevel = 0;            // the level of the last line kept
   int32_t made = 0;
 
   auto finishRecord = [&]() {
-    if (recordLines.empty()) return;
-    childCount.assign(recordLines.size(), 0);
-    for (size_t i = 1; i < recordLines.size(); ++i) ++childCount[parentOf[i]];
-    lineAt.resize(recordLines.size());
-    for (size_t i = 0; i < recordLines.size(); ++i) {
-      lineAt[i] = recordLines[i].get();
-      if (childCount[i] > 0) lineAt[i]->reserveChildren(childCount[i], arena->listMemory());
-    }
-    for (size_t i = 1; i < recordLines.size(); ++i) lineAt[parentOf[i]]->addChild(std::move(recordLines[i]));
-    const auto placed = static_cast<int64_t>(recordLines.size());
-    if (auto record = ZQGedcomRecord::makeRecord(std::move(recordLines.front()), errors)) {
+    if (!recordStart) return;
+    const uint32_t count = table->size() - *recordStart;
+    if (auto record = ZQGedcomRecord::makeRecord(table, *recordStart, count, errors)) {
       records.push_back(std::move(record));
       ++made;
-      if (numNodes) *numNodes += placed;
+      if (numNodes) *numNodes += count;
     }
-    recordLines.clear();
-    parentOf.clear();
+    recordStart.reset();
   };
 
   ZQTextView line;
@@ -190,15 +216,14 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
     ++lineNumber;
     if (line.empty()) continue;
     ZQOptText error;
-    ZQGedcomNodeRef node = ZQGedcomNode::initFromString(line, error, arena.get());
-    if (!node) {
+    const std::optional<ZQGedcomNode::Parts> parts = ZQGedcomNode::parse(line, error);
+    if (!parts) {
       if (!error) continue;  // a blank line
       ZQLog::write("error: line syntax");
       addError(errors, *error, lineNumber);
       continue;
     }
-    node->setLineNumber(lineNumber);
-    const int32_t level = node->level();
+    const int32_t level = parts->level;
     if (level < 0 || level > previousLevel + 1) {
       ZQLog::write("error: illegal level");
       addError(errors, ZQGedcomErrorIllegalLevel, lineNumber);
@@ -208,20 +233,12 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
     if (level == 0) {
       finishRecord();
       if (maxCount > 0 && made == maxCount) return records;
-      path.assign(1, 0);
-      parentOf.push_back(0);
-      recordLines.push_back(std::move(node));
-      continue;
+      recordStart = table->size();
     }
     // Lines before the first level-0 line hang from nothing: they count for
     // the levels of the lines after them, and are dropped.
-    if (recordLines.empty()) continue;
-    // The level is at most one below the last line's, so the path reaches its parent.
-    path.resize(static_cast<size_t>(level));
-    const auto position = static_cast<uint32_t>(recordLines.size());
-    parentOf.push_back(path.back());
-    path.push_back(position);
-    recordLines.push_back(std::move(node));
+    if (!recordStart) continue;
+    table->add(*parts, lineNumber);
   }
   finishRecord();
   return records;
@@ -238,8 +255,8 @@ bool startsRecord(ZQTextView line) {
   while (pos < line.size() && ZQUnicode::isWhite(line[pos])) ++pos;
   if (pos == line.size() || (line[pos] != u'0' && line[pos] != u'+' && line[pos] != u'-')) return false;
   ZQOptText error;
-  const ZQGedcomNodeRef node = ZQGedcomNode::initFromString(line, error);
-  return node && node->level() == 0;
+  const std::optional<ZQGedcomNode::Parts> parts = ZQGedcomNode::parse(line, error);
+  return parts && parts->level == 0;
 }
 
 // The start of the first line at or after `from` that starts a record, or
@@ -269,7 +286,11 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
                                                                            int32_t maxCount, ZQGedcomErrors* errors,
                                                                            int64_t* numNodes) {
   if (!lines || lines->empty()) return std::nullopt;
-  return groupLines(ListLines(*lines), 0, maxCount, errors, numNodes);
+  ZQGedcomRecordList records = groupLines(ListLines(*lines), 0, maxCount, errors, numNodes, lines->size());
+  // This form serves small texts whose trees are read at once (the file's
+  // header): they are built here, with the records.
+  for (const std::unique_ptr<ZQGedcomRecord>& record : records) record->root();
+  return records;
 }
 
 ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
@@ -298,8 +319,8 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
     // Counted apart and handed over at the end, so that neighbouring ranges
     // do not write to one cache line for every record.
     int64_t nodes = 0;
-    result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0,
-                                errors ? &result.errors : nullptr, &nodes, textOwner, text);
+    result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0, errors ? &result.errors : nullptr,
+                                &nodes, static_cast<size_t>(result.lineEnds) + 1, textOwner, text);
     result.numNodes = nodes;
   });
 

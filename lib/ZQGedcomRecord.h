@@ -6,13 +6,22 @@
 //
 // A record's tree is made of ZQGedcomNode lines only: the grouping below is
 // what builds records, and whoever builds one by hand keeps to that.
+//
+// A loaded record keeps its lines in its load's line table and builds its
+// tree the first time root() is asked for, on any thread. Everything that
+// needs only the lines' parts (the checks, the summaries, the indexes)
+// reads lines() instead and builds nothing. A record made from a tree by
+// hand has both from the start, its lines copied from the tree.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ZQAttributes.h"
+#include "ZQGedcomLineTable.h"
 #include "ZQGedcomNode.h"
 #include "platform/ZQText.h"
 
@@ -25,8 +34,14 @@ using ZQGedcomRecordList = std::vector<std::unique_ptr<ZQGedcomRecord>>;
 
 class ZQGedcomRecord {
  public:
+  using Line = ZQGedcomLineTable::Line;
+
   // The root must be present; use initWithRoot where it may be absent.
   ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
+  // A loaded record: the `count` lines of `lines` from `first`, the first a
+  // level-0 line.
+  ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
+                 ZQGedcomErrors* errors);
   virtual ~ZQGedcomRecord();
   ZQGedcomRecord(const ZQGedcomRecord&) = delete;
   ZQGedcomRecord& operator=(const ZQGedcomRecord&) = delete;
@@ -34,14 +49,30 @@ class ZQGedcomRecord {
   // A plain record, or none for an absent root.
   static std::unique_ptr<ZQGedcomRecord> initWithRoot(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
 
-  const ZQGedcomNodeRef& root() const { return root_; }
-  void setRoot(ZQGedcomNodeRef root) { root_ = std::move(root); }
+  const ZQGedcomNodeRef& root() const {
+    std::call_once(treeMade_, [this] { makeTree(); });
+    return root_;
+  }
+  // The record's lines are then those of the new tree.
+  void setRoot(ZQGedcomNodeRef root);
   const ZQOptText& key() const { return key_; }
   void setKey(ZQOptText key) { key_ = std::move(key); }
-  const ZQText& tag() const { return root_->tag(); }
+  const ZQText& tag() const;
 
-  int32_t lineNumber() const { return root_->lineNumber(); }
-  int32_t numNodes() const { return root_->treeSize(); }
+  int32_t lineNumber() const { return count_ == 0 ? 0 : lines().front().lineNumber; }
+  int32_t numNodes() const { return static_cast<int32_t>(count_); }
+
+  // The record's lines in file order, its own line first; no tree is built.
+  std::span<const Line> lines() const { return table_ ? table_->lines(first_, count_) : std::span<const Line>(); }
+  // The first child with this tag of `parent`, one of lines() (null: the
+  // record's own line), or null; childWithName without a tree.
+  const Line* firstChild(ZQTextView tag, const Line* parent = nullptr) const;
+  // Calls visit(line) for each of the record's level-1 lines with this tag, in file order.
+  template <typename Visit>
+  void forEachChild(ZQTextView tag, Visit visit) const {
+    for (const Line& line : lines())
+      if (line.level == 1 && *line.tag == tag) visit(line);
+  }
 
   // The record as GEDCOM text, one unindented line per node, each ended by "\n".
   ZQText description() const;
@@ -82,9 +113,23 @@ class ZQGedcomRecord {
 
   // The record of the right kind for a finished tree: INDI, FAM, SOUR or plain.
   static std::unique_ptr<ZQGedcomRecord> makeRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
+  // The same for loaded lines.
+  static std::unique_ptr<ZQGedcomRecord> makeRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first,
+                                                    uint32_t count, ZQGedcomErrors* errors);
+
+ protected:
+  // Collects what the kind of record lists of its tree; called once the
+  // tree is there, and again for a new root.
+  virtual void collectLines(const ZQGedcomNode* /*root*/) const {}
 
  private:
-  ZQGedcomNodeRef root_;
+  void makeTree() const;
+
+  std::shared_ptr<const ZQGedcomLineTable> table_;  // null only for a record without a root
+  uint32_t first_ = 0;
+  uint32_t count_ = 0;
+  mutable std::once_flag treeMade_;
+  mutable ZQGedcomNodeRef root_;
   ZQOptText key_;
   std::unique_ptr<ZQAttributeMap> attributes_;
 };

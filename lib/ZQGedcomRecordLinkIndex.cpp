@@ -4,7 +4,7 @@
 
 namespace {
 
-// Up to this many level-1 lines a scan is cheaper than an index.
+// Up to this many lines a scan is cheaper than an index.
 constexpr int32_t kScanLimit = 16;
 
 }  // namespace
@@ -28,24 +28,22 @@ int ZQGedcomRecordLinkIndex::roleOf(ZQTextView tag) const {
 
 template <typename Visit>
 void ZQGedcomRecordLinkIndex::scan(const ZQGedcomRecord& record, ZQTextView value, Visit visit) const {
-  const ZQNodeList* lines = record.root()->children();
-  if (!lines) return;
-  for (const ZQNodeRef& line : *lines) {
-    if (!line->value() || *line->value() != value) continue;
-    const int role = roleOf(line->name());
-    if (role >= 0) visit(role, gedcomNode(line)->lineNumber());
+  for (const ZQGedcomRecord::Line& line : record.lines()) {
+    if (line.level != 1 || line.valueText() != value) continue;
+    const int role = roleOf(*line.tag);
+    if (role >= 0) visit(role, line.lineNumber);
   }
 }
 
 const ZQGedcomRecordLinkIndex::ValueIndex* ZQGedcomRecordLinkIndex::indexOf(const ZQGedcomRecord& record) {
-  if (record.root()->numChildren() <= kScanLimit) return nullptr;
+  if (record.numNodes() <= kScanLimit) return nullptr;
   auto [found, added] = indexes_.try_emplace(&record);
   if (!added) return &found->second;
   ValueIndex& index = found->second;
-  for (const ZQNodeRef& line : *record.root()->children()) {
-    if (!line->value()) continue;
-    const int role = roleOf(line->name());
-    if (role >= 0) index[*line->value()][static_cast<size_t>(role)].push_back(gedcomNode(line)->lineNumber());
+  for (const ZQGedcomRecord::Line& line : record.lines()) {
+    if (line.level != 1 || !line.value) continue;
+    const int role = roleOf(*line.tag);
+    if (role >= 0) index[*line.valueText()][static_cast<size_t>(role)].push_back(line.lineNumber);
   }
   return &index;
 }

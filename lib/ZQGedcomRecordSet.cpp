@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -101,7 +102,7 @@ void ZQGedcomRecordSet::indexRecords() {
       if (i + kPartsAhead < end) {
         const ZQGedcomRecord& later = *(*records_)[i + kPartsAhead];
         if (later.key()) __builtin_prefetch(later.key()->data());
-        __builtin_prefetch(later.root().get());
+        __builtin_prefetch(later.lines().data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];
@@ -197,19 +198,20 @@ void ZQGedcomRecordSet::indexNames() {
     std::unordered_map<ZQText, size_t> slotOfKey;
     for (size_t p = begin; p < end; ++p) {
       const ZQGedcomIndiRecord* person = indiRecords_[p];
-      const ZQGedcomNodes& names = person->nameArray();
-      for (size_t i = 0; i < names.size(); ++i) {
-        const ZQOptTextView value = names[i]->value();
-        if (!value || value->empty()) continue;
+      bool first = true;
+      person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& name) {
+        const bool isFirst = std::exchange(first, false);
+        const ZQOptTextView value = name.valueText();
+        if (!value || value->empty()) return;
         // The first name is parsed already.
-        ZQText nameKey = i == 0 ? person->gedcomName()->key() : ZQGedcomName(value).key();
+        ZQText nameKey = isFirst ? person->gedcomName()->key() : ZQGedcomName(value).key();
         const auto [slot, isNew] = slotOfKey.try_emplace(std::move(nameKey), named.keys.size());
         if (isNew) {
           named.keys.push_back(slot->first);
           named.persons.emplace_back();
         }
         addOnce(named.persons[slot->second], *person->key());
-      }
+      });
     }
     parts[range] = std::move(named);
   });

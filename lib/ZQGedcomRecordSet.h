@@ -146,14 +146,15 @@ class ZQGedcomRecordSet {
                    ZQGedcomRecordLinkIndex& familyRoles) const;
   void checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
                    ZQGedcomRecordLinkIndex& personLinks) const;
-  // The family a person's FAMC or FAMS line names; an undefined one is reported.
-  const ZQGedcomFamRecord* familyNamedBy(const ZQGedcomNode* line, ZQGedcomErrors* errors) const;
+  // The family a person's FAMC or FAMS line (its value and number) names;
+  // an undefined one is reported.
+  const ZQGedcomFamRecord* familyNamedBy(ZQOptTextView value, int32_t lineNumber, ZQGedcomErrors* errors) const;
   // The roles in which that family names the person; all 0 for an undefined family.
-  ZQGedcomRecordLinkIndex::Match rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line,
+  ZQGedcomRecordLinkIndex::Match rolesInFamily(ZQTextView personKey, ZQOptTextView value, int32_t lineNumber,
                                                ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& familyRoles) const;
   // The FAMC and FAMS lines by which the person named by a family's line
-  // names the family; all 0 for an undefined person.
-  ZQGedcomRecordLinkIndex::Match linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line,
+  // (its value) names the family; all 0 for an undefined person.
+  ZQGedcomRecordLinkIndex::Match linksOfPerson(ZQTextView familyKey, ZQOptTextView value,
                                                ZQGedcomRecordLinkIndex& personLinks) const;
 
   ZQOptText path_;
@@ -176,6 +177,8 @@ class ZQGedcomRecordSet {
 // The sex code of a SEX line: 1 for "m", 2 for "f" (the whole value, any
 // case), 0 for anything else or no line.
 int32_t sexValue(const ZQGedcomNode* sex);
+// The same for a SEX line's value.
+int32_t sexValueOf(ZQOptTextView value);
 // Whether a level-1 link line of `record` may name `target`: FAMC and FAMS
 // of a person name families, HUSB, WIFE and CHIL of a family name persons,
 // SOUR anywhere names a source.

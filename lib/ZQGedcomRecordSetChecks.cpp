@@ -57,28 +57,34 @@ ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, 
   return reports;
 }
 
-std::optional<ZQTextView> valueOf(const ZQGedcomNode* line) {
-  if (!line || !line->value()) return std::nullopt;
-  return line->value();
+using Line = ZQGedcomRecord::Line;
+
+ZQOptTextView valueOf(const ZQGedcomNode* line) { return line ? line->value() : std::nullopt; }
+ZQOptTextView valueOf(const Line* line) { return line ? line->valueText() : std::nullopt; }
+
+// See checkReferenceRecordTypes.
+bool linkFits(const ZQGedcomRecord& record, int32_t level, const ZQText& tag, const ZQGedcomRecord& target) {
+  if (level != 1) return true;
+  if (tag == u"SOUR") return target.tag() == u"SOUR";
+  if (record.tag() == u"INDI") return (tag == u"FAMC" || tag == u"FAMS") && target.tag() == u"FAM";
+  if (record.tag() == u"FAM") return (tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL") && target.tag() == u"INDI";
+  return true;
 }
 
 }  // namespace
 
-int32_t sexValue(const ZQGedcomNode* sex) {
-  if (!sex || !sex->value()) return 0;
-  const ZQText lower = ZQUnicode::lower(*sex->value());
+int32_t sexValueOf(ZQOptTextView value) {
+  if (!value) return 0;
+  const ZQText lower = ZQUnicode::lower(*value);
   if (lower == u"m") return 1;
   if (lower == u"f") return 2;
   return 0;
 }
 
+int32_t sexValue(const ZQGedcomNode* sex) { return sexValueOf(valueOf(sex)); }
+
 bool checkReferenceRecordTypes(const ZQGedcomRecord& record, const ZQGedcomNode& line, const ZQGedcomRecord& target) {
-  if (line.level() != 1) return true;
-  const ZQText& tag = line.tag();
-  if (tag == u"SOUR") return target.tag() == u"SOUR";
-  if (record.tag() == u"INDI") return (tag == u"FAMC" || tag == u"FAMS") && target.tag() == u"FAM";
-  if (record.tag() == u"FAM") return (tag == u"HUSB" || tag == u"WIFE" || tag == u"CHIL") && target.tag() == u"INDI";
-  return true;
+  return linkFits(record, line.level(), line.tag(), target);
 }
 
 void ZQGedcomRecordSet::PendingReports::commitTo(ZQGedcomErrors* list) {
@@ -111,40 +117,35 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
   return checkInRanges(*records_, errors_ != nullptr, {},
                        [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
                               ZQGedcomRecordLinkIndex&) {
-    thread_local ZQGedcomNodes links;
-    links.clear();
-    record->getNodesWithXrefValues(links);
-    for (const ZQGedcomNode* line : links) {
-      const ZQGedcomRecord* target = fullIndex_.find(*line->value());
+    for (const Line& line : record->lines()) {
+      const ZQOptTextView value = line.valueText();
+      if (!isCrossReference(value)) continue;
+      const ZQGedcomRecord* target = fullIndex_.find(*value);
       if (!target)
-        ZQLog::write(fmt::format("record with key {} does not exist", show(line->value())));
-      else if (!checkReferenceRecordTypes(*record, *line, *target))
-        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(line->value())));
+        ZQLog::write(fmt::format("record with key {} does not exist", show(*value)));
+      else if (!linkFits(*record, line.level, *line.tag, *target))
+        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*value)));
     }
-    // One record with a million links does not keep its list for the thread's life.
-    constexpr size_t kKeptRoom = 4096;
-    if (links.capacity() > kKeptRoom) links = {};
   });
 }
 
-const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(const ZQGedcomNode* line, ZQGedcomErrors* errors) const {
-  const ZQGedcomFamRecord* family = famWithKey(valueOf(line));
-  if (!family)
-    addError(errors, ZQGedcomErrorUndefinedKey, line ? line->lineNumber() : 0,
-             message("FAM {}", show(line ? line->value() : std::nullopt)));
+const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(ZQOptTextView value, int32_t lineNumber,
+                                                          ZQGedcomErrors* errors) const {
+  const ZQGedcomFamRecord* family = famWithKey(value);
+  if (!family) addError(errors, ZQGedcomErrorUndefinedKey, lineNumber, message("FAM {}", show(value)));
   return family;
 }
 
-ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::rolesInFamily(ZQTextView personKey, const ZQGedcomNode* line,
-                                                                 ZQGedcomErrors* errors,
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::rolesInFamily(ZQTextView personKey, ZQOptTextView value,
+                                                                 int32_t lineNumber, ZQGedcomErrors* errors,
                                                                  ZQGedcomRecordLinkIndex& familyRoles) const {
-  const ZQGedcomFamRecord* family = familyNamedBy(line, errors);
+  const ZQGedcomFamRecord* family = familyNamedBy(value, lineNumber, errors);
   return family ? familyRoles.match(*family, personKey) : ZQGedcomRecordLinkIndex::Match{};
 }
 
 int32_t ZQGedcomRecordSet::checkIndi(ZQTextView key, const ZQGedcomNode* line, int32_t* asHusb, int32_t* asWife,
                                      int32_t* asChil) {
-  const auto roles = rolesInFamily(key, line, errors_, familyRoles_);
+  const auto roles = rolesInFamily(key, valueOf(line), line ? line->lineNumber() : 0, errors_, familyRoles_);
   if (asHusb) *asHusb = roles.count[kHusb];
   if (asWife) *asWife = roles.count[kWife];
   if (asChil) *asChil = roles.count[kChil];
@@ -156,7 +157,7 @@ int32_t ZQGedcomRecordSet::checkIndiNew(ZQTextView key, const ZQGedcomNode* line
   husbLines.clear();
   wifeLines.clear();
   chilLines.clear();
-  const ZQGedcomFamRecord* family = familyNamedBy(line, errors_);
+  const ZQGedcomFamRecord* family = familyNamedBy(valueOf(line), line ? line->lineNumber() : 0, errors_);
   if (!family) return 0;
   familyRoles_.collect(*family, key, {&husbLines, &wifeLines, &chilLines});
   return static_cast<int32_t>(husbLines.size() + wifeLines.size() + chilLines.size());
@@ -177,19 +178,19 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
                                     ZQGedcomRecordLinkIndex& familyRoles) const {
   const ZQTextView key = *person.key();
   const int32_t personLine = person.lineNumber();
-  const ZQGedcomNode* name = person.name();
-  if (!name || !name->value())
-    addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber() : 0, message("INDI {}", show(key)));
-  const int32_t sex = sexValue(person.sex());
+  const Line* name = person.firstChild(u"NAME");
+  if (!name || !name->value)
+    addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber : 0, message("INDI {}", show(key)));
+  const int32_t sex = sexValueOf(valueOf(person.firstChild(u"SEX")));
 
   int32_t childTotal = 0;
-  for (const ZQGedcomNode* famc : person.famcArray()) {
-    const auto family = [famc] { return show(famc->value()); };
-    const ZQGedcomFamRecord* named = familyNamedBy(famc, errors);
+  person.forEachChild(u"FAMC", [&](const Line& famc) {
+    const auto family = [&famc] { return show(famc.valueText()); };
+    const ZQGedcomFamRecord* named = familyNamedBy(famc.valueText(), famc.lineNumber, errors);
     // The line-number form of the same count reports an undefined family
     // a second time; of its lists only the first lines are reported, which
     // the count's first lines are.
-    if (!named) familyNamedBy(famc, errors);
+    if (!named) familyNamedBy(famc.valueText(), famc.lineNumber, errors);
     const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
     childTotal += roles.count[kChil];
     if (roles.count[kHusb] > 0)
@@ -210,12 +211,12 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
     if (roles.count[kWife] > 0)
       addError(errors, ZQGedcomErrorWrongRole, roles.firstLine[kWife],
                message("INDI {} in FAM {} as WIFE not CHILD", show(key), family()));
-  }
+  });
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
 
-  for (const ZQGedcomNode* fams : person.famsArray()) {
-    const auto family = [fams] { return show(fams->value()); };
-    const auto roles = rolesInFamily(key, fams, errors, familyRoles);
+  person.forEachChild(u"FAMS", [&](const Line& fams) {
+    const auto family = [&fams] { return show(fams.valueText()); };
+    const auto roles = rolesInFamily(key, fams.valueText(), fams.lineNumber, errors, familyRoles);
     if (roles.count[kHusb] > 0 && sex != 1)
       addError(errors, ZQGedcomErrorWrongSex, personLine,
                message("INDI {} in FAM {} should be male", show(key), family()));
@@ -228,24 +229,24 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
     if (roles.total() > 1)
       addError(errors, ZQGedcomErrorMultipleRoles, personLine,
                message("INDI {} in FAM {} multiple roles", show(key), family()));
-  }
+  });
 
-  for (const ZQGedcomNode* citation : person.getNodesWithTag(u"SOUR")) {
-    if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
-      addError(errors, ZQGedcomErrorUndefinedKey, citation->lineNumber(),
-               message("SOUR {} does not exist", show(citation->value())));
+  for (const Line& citation : person.lines()) {
+    const ZQOptTextView value = citation.valueText();
+    if (*citation.tag == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+      addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber, message("SOUR {} does not exist", show(*value)));
   }
 }
 
-ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::linksOfPerson(ZQTextView familyKey, const ZQGedcomNode* line,
+ZQGedcomRecordLinkIndex::Match ZQGedcomRecordSet::linksOfPerson(ZQTextView familyKey, ZQOptTextView value,
                                                                  ZQGedcomRecordLinkIndex& personLinks) const {
-  const ZQGedcomIndiRecord* person = indiWithKey(valueOf(line));
+  const ZQGedcomIndiRecord* person = indiWithKey(value);
   if (!person) return {};
   return personLinks.match(*person, familyKey);
 }
 
 int32_t ZQGedcomRecordSet::checkFam(ZQTextView key, const ZQGedcomNode* line, int32_t* asFamc, int32_t* asFams) {
-  const auto links = linksOfPerson(key, line, personLinks_);
+  const auto links = linksOfPerson(key, valueOf(line), personLinks_);
   if (asFamc) *asFamc = links.count[kFamc];
   if (asFams) *asFams = links.count[kFams];
   return links.total();
@@ -275,36 +276,37 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
 void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
                                     ZQGedcomRecordLinkIndex& personLinks) const {
   const ZQTextView key = *family.key();
-  for (const ZQGedcomNode* husb : family.husbArray()) {
-    const auto person = [husb] { return show(husb->value()); };
-    if (!indiWithKey(valueOf(husb))) {
-      addError(errors, ZQGedcomErrorUndefinedKey, husb->lineNumber(), message("INDI {} undefined", person()));
-      continue;
+  family.forEachChild(u"HUSB", [&](const Line& husb) {
+    const auto person = [&husb] { return show(husb.valueText()); };
+    if (!indiWithKey(husb.valueText())) {
+      addError(errors, ZQGedcomErrorUndefinedKey, husb.lineNumber, message("INDI {} undefined", person()));
+      return;
     }
     // Judged from the line lists, whose emptiness is all that counts here.
-    const auto links = linksOfPerson(key, husb, personLinks);
+    const auto links = linksOfPerson(key, husb.valueText(), personLinks);
     if (links.count[kFamc] > 0)
       addObject(errors, message("FAM {} is FAMC in INDI {} but should be FAMS one", show(key), person()));
     if (links.count[kFams] == 0)
       addObject(errors, message("FAM {} should be FAMS in INDI {} but isn't two", show(key), person()));
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-  }
-  for (const ZQGedcomNode* wife : family.wifeArray()) {
-    const auto person = [wife] { return show(wife->value()); };
-    const auto links = linksOfPerson(key, wife, personLinks);
+  });
+  family.forEachChild(u"WIFE", [&](const Line& wife) {
+    const auto person = [&wife] { return show(wife.valueText()); };
+    const auto links = linksOfPerson(key, wife.valueText(), personLinks);
     if (links.count[kFamc] > 0)
       addObject(errors, message("FAM {} is FAMC in INDI {} but should be FAMS three", show(key), person()));
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-  }
-  for (const ZQGedcomNode* chil : family.chilArray()) {
-    const auto person = [chil] { return show(chil->value()); };
-    const auto links = linksOfPerson(key, chil, personLinks);
+  });
+  family.forEachChild(u"CHIL", [&](const Line& chil) {
+    const auto person = [&chil] { return show(chil.valueText()); };
+    const auto links = linksOfPerson(key, chil.valueText(), personLinks);
     if (links.count[kFams] > 0)
       addObject(errors, message("FAM {} is FAMS in INDI {} but should be FAMC four", show(key), person()));
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
-  }
-  for (const ZQGedcomNode* citation : family.getNodesWithTag(u"SOUR")) {
-    if (isCrossReference(citation->value()) && !sourIndex_.contains(*citation->value()))
-      addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(citation->value())));
+  });
+  for (const Line& citation : family.lines()) {
+    const ZQOptTextView value = citation.valueText();
+    if (*citation.tag == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+      addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(*value)));
   }
 }

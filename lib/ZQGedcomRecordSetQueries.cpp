@@ -11,9 +11,11 @@
 
 namespace {
 
-template <typename Line>
-ZQOptTextView firstValue(const std::vector<Line>& lines) {
-  return lines.empty() ? std::nullopt : lines.front()->value();
+using Line = ZQGedcomRecord::Line;
+
+ZQOptTextView firstValue(const ZQGedcomRecord& record, ZQTextView tag) {
+  const Line* line = record.firstChild(tag);
+  return line ? line->valueText() : std::nullopt;
 }
 
 ZQGedcomIndiRecord* indiForLink(const ZQGedcomRecordSet& set, ZQOptTextView value) {
@@ -24,24 +26,27 @@ ZQGedcomFamRecord* famForLink(const ZQGedcomRecordSet& set, ZQOptTextView value)
   return value ? set.famWithKey(*value) : nullptr;
 }
 
-template <typename Line>
-void appendIndis(const ZQGedcomRecordSet& set, const std::vector<Line>& lines, std::vector<ZQGedcomIndiRecord*>& out) {
-  for (const Line& line : lines)
-    if (ZQGedcomIndiRecord* indi = indiForLink(set, line->value())) out.push_back(indi);
+// The persons named by the record's level-1 `tag` lines, in file order.
+void appendIndis(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record, ZQTextView tag,
+                 std::vector<ZQGedcomIndiRecord*>& out) {
+  record.forEachChild(tag, [&](const Line& line) {
+    if (ZQGedcomIndiRecord* indi = indiForLink(set, line.valueText())) out.push_back(indi);
+  });
 }
 
-template <typename Line>
-std::vector<ZQGedcomFamRecord*> famsForLinks(const ZQGedcomRecordSet& set, const std::vector<Line>& lines) {
+std::vector<ZQGedcomFamRecord*> famsForLinks(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record,
+                                             ZQTextView tag) {
   std::vector<ZQGedcomFamRecord*> fams;
-  for (const Line& line : lines)
-    if (ZQGedcomFamRecord* fam = famForLink(set, line->value())) fams.push_back(fam);
+  record.forEachChild(tag, [&](const Line& line) {
+    if (ZQGedcomFamRecord* fam = famForLink(set, line.valueText())) fams.push_back(fam);
+  });
   return fams;
 }
 
 }  // namespace
 
 ZQGedcomFamRecord* ZQGedcomRecordSet::natalFamilyOfIndi(const ZQGedcomIndiRecord* indi) const {
-  return indi ? famForLink(*this, firstValue(indi->famcArray())) : nullptr;
+  return indi ? famForLink(*this, firstValue(*indi, u"FAMC")) : nullptr;
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::fatherOfIndi(const ZQGedcomIndiRecord* indi) const {
@@ -53,52 +58,52 @@ ZQGedcomIndiRecord* ZQGedcomRecordSet::motherOfIndi(const ZQGedcomIndiRecord* in
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::husbandOfFam(const ZQGedcomFamRecord* fam) const {
-  return fam ? indiForLink(*this, firstValue(fam->husbArray())) : nullptr;
+  return fam ? indiForLink(*this, firstValue(*fam, u"HUSB")) : nullptr;
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::wifeOfFam(const ZQGedcomFamRecord* fam) const {
-  return fam ? indiForLink(*this, firstValue(fam->wifeArray())) : nullptr;
+  return fam ? indiForLink(*this, firstValue(*fam, u"WIFE")) : nullptr;
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::husbandsOfFam(const ZQGedcomFamRecord* fam) const {
   std::vector<ZQGedcomIndiRecord*> husbands;
-  if (fam) appendIndis(*this, fam->husbArray(), husbands);
+  if (fam) appendIndis(*this, *fam, u"HUSB", husbands);
   return husbands;
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::wivesOfFam(const ZQGedcomFamRecord* fam) const {
   std::vector<ZQGedcomIndiRecord*> wives;
-  if (fam) appendIndis(*this, fam->wifeArray(), wives);
+  if (fam) appendIndis(*this, *fam, u"WIFE", wives);
   return wives;
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::childrenOfFam(const ZQGedcomFamRecord* fam) const {
   std::vector<ZQGedcomIndiRecord*> children;
-  if (fam) appendIndis(*this, fam->chilArray(), children);
+  if (fam) appendIndis(*this, *fam, u"CHIL", children);
   return children;
 }
 
 std::vector<ZQGedcomFamRecord*> ZQGedcomRecordSet::natalFamiliesOfIndi(const ZQGedcomIndiRecord* indi) const {
-  return indi ? famsForLinks(*this, indi->famcArray()) : std::vector<ZQGedcomFamRecord*>();
+  return indi ? famsForLinks(*this, *indi, u"FAMC") : std::vector<ZQGedcomFamRecord*>();
 }
 
 std::vector<ZQGedcomFamRecord*> ZQGedcomRecordSet::spousalFamiliesOfIndi(const ZQGedcomIndiRecord* indi) const {
-  return indi ? famsForLinks(*this, indi->famsArray()) : std::vector<ZQGedcomFamRecord*>();
+  return indi ? famsForLinks(*this, *indi, u"FAMS") : std::vector<ZQGedcomFamRecord*>();
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::spousesOfIndi(const ZQGedcomIndiRecord* indi) const {
   std::vector<ZQGedcomIndiRecord*> spouses;
   if (!indi) return spouses;
-  int sex = sexValue(indi->sex());
+  int sex = sexValueOf(firstValue(*indi, u"SEX"));
   if (sex == 0) return spouses;
   for (ZQGedcomFamRecord* fam : spousalFamiliesOfIndi(indi))
-    appendIndis(*this, sex == 1 ? fam->wifeArray() : fam->husbArray(), spouses);
+    appendIndis(*this, *fam, sex == 1 ? u"WIFE" : u"HUSB", spouses);
   return spouses;
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::childrenOfIndi(const ZQGedcomIndiRecord* indi) const {
   std::vector<ZQGedcomIndiRecord*> children;
-  for (ZQGedcomFamRecord* fam : spousalFamiliesOfIndi(indi)) appendIndis(*this, fam->chilArray(), children);
+  for (ZQGedcomFamRecord* fam : spousalFamiliesOfIndi(indi)) appendIndis(*this, *fam, u"CHIL", children);
   return children;
 }
 
@@ -115,12 +120,11 @@ std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::indisWithName(const ZQOptTex
   for (ZQTextView key : *candidates) {
     ZQGedcomIndiRecord* indi = indiWithKey(key);
     if (!indi) continue;
-    for (const auto& line : indi->nameArray()) {
-      if (ZQGedcomName::containPartial(partial, ZQGedcomName(line->value()))) {
-        found.push_back(indi);
-        break;
-      }
-    }
+    bool matches = false;
+    indi->forEachChild(u"NAME", [&](const Line& line) {
+      matches = matches || ZQGedcomName::containPartial(partial, ZQGedcomName(line.valueText()));
+    });
+    if (matches) found.push_back(indi);
   }
   ZQIndiSorter::sortByName(found);
   return found;

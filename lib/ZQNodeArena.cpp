@@ -18,10 +18,7 @@ constexpr size_t kLargestBlockSize = 2 * ZQMemory::kHugePageSize;
 
 ZQNodeArena* ZQNodeArena::create() { return new ZQNodeArena(); }
 
-void ZQNodeArena::Releaser::operator()(ZQNodeArena* arena) const {
-  ZQNode::countAllocated(arena->made_);
-  arena->release();
-}
+void ZQNodeArena::Releaser::operator()(ZQNodeArena* arena) const { arena->release(); }
 
 bool ZQNodeArena::holdsList(const ZQNodeList& list) {
   return dynamic_cast<const ListMemory*>(list.get_allocator().resource()) != nullptr;

@@ -56,7 +56,6 @@ class ZQNodeArena {
 
     T* allocate(size_t n) {
       arena_->retain();
-      ++arena_->made_;
       return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T)));
     }
     void deallocate(T*, size_t) { arena_->release(); }
@@ -68,8 +67,7 @@ class ZQNodeArena {
     ZQNodeArena* arena_;
   };
 
-  // Holds the creator's reference for a scope; at its end the nodes made
-  // are counted in ZQNode's totals.
+  // Holds the creator's reference.
   struct Releaser {
     void operator()(ZQNodeArena* arena) const;
   };
@@ -92,7 +90,6 @@ class ZQNodeArena {
 
   std::atomic<size_t> references_{1};
   ListMemory listMemory_{this};
-  int64_t made_ = 0;  // allocations so far, one per node
   std::shared_ptr<const void> textOwner_;
   ZQTextView keptText_;
   std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;

@@ -1,0 +1,86 @@
+#include "ZQGedcomLineTable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr char16_t kEmpty[] = u"";
+
+// A text's start, never null for a present text (null marks an absent one).
+const char16_t* startOf(ZQTextView text) { return text.data() ? text.data() : kEmpty; }
+
+}  // namespace
+
+ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTextView text)
+    : arena_(ZQNodeArena::create()) {
+  if (textOwner) arena_->keepText(std::move(textOwner), text);
+}
+
+ZQGedcomLineTable::~ZQGedcomLineTable() = default;
+
+void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber) {
+  Line line{arena_->intern(parts.tag), nullptr, nullptr, 0, 0, parts.level, lineNumber};
+  if (parts.value) {
+    const ZQTextView held = arena_->hold(*parts.value);
+    line.value = startOf(held);
+    line.valueSize = static_cast<uint32_t>(held.size());
+  }
+  if (parts.key) {
+    const ZQTextView held = arena_->hold(*parts.key);
+    line.key = startOf(held);
+    line.keySize = static_cast<uint32_t>(held.size());
+  }
+  lines_.push_back(line);
+}
+
+std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {
+  auto table = std::make_shared<ZQGedcomLineTable>();
+  // Pre-order with an explicit stack: a tree may be nested arbitrarily deep.
+  std::vector<std::pair<const ZQGedcomNode*, int32_t>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    table->add({depth, node->key(), node->tag(), node->value()}, node->lineNumber());
+    if (const ZQNodeList* children = node->children())
+      for (auto child = children->rbegin(); child != children->rend(); ++child)
+        pending.emplace_back(static_cast<const ZQGedcomNode*>(child->get()), depth + 1);
+  }
+  return table;
+}
+
+ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) const {
+  if (count == 0 || first + count > lines_.size()) return nullptr;
+  const std::span<const Line> record = lines(first, count);
+  const std::lock_guard lock(building_);
+  // Every line is made first, so that each child list is made once, at its
+  // size, in the arena; the lines' levels give their parents.
+  std::vector<ZQGedcomNodeRef> nodes;
+  std::vector<ZQGedcomNode*> lineAt;
+  std::vector<uint32_t> parentOf(count, 0);
+  std::vector<uint32_t> childCount(count, 0);
+  std::vector<uint32_t> path;  // the last line at each level, from the record's own line down
+  nodes.reserve(count);
+  lineAt.reserve(count);
+  const ZQNodeArena::Allocator<ZQGedcomNode> allocator(arena_.get());
+  for (uint32_t i = 0; i < count; ++i) {
+    const Line& line = record[i];
+    nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, line.tag, line.level, line.keyText(),
+                                                       line.valueText(), line.lineNumber));
+    lineAt.push_back(nodes.back().get());
+    if (i == 0) {
+      path.assign(1, 0);
+      continue;
+    }
+    // A loaded line is at most one level below the line before it.
+    path.resize(std::clamp<size_t>(static_cast<size_t>(std::max(line.level, 1)), 1, path.size()));
+    parentOf[i] = path.back();
+    ++childCount[path.back()];
+    path.push_back(i);
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    if (childCount[i] > 0) lineAt[i]->reserveChildren(childCount[i], arena_->listMemory());
+  for (uint32_t i = 1; i < count; ++i) lineAt[parentOf[i]]->addChild(std::move(nodes[i]));
+  ZQNode::countAllocated(count);
+  return std::move(nodes.front());
+}

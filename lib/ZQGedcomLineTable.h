@@ -1,0 +1,64 @@
+#pragma once
+// The lines of a loaded stretch of text, in file order, each cut into its
+// parts. A record keeps its run of lines here and builds its tree of nodes
+// only when asked for it: the checks, summaries and indexes read the lines
+// themselves, so a load of a million lines makes no nodes at all, and a
+// viewer builds the trees of the records it shows.
+//
+// Filled by one thread, then only read. Trees may be asked for from any
+// thread; they are built one at a time, in the table's arena.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "ZQGedcomNode.h"
+#include "ZQNodeArena.h"
+#include "platform/ZQText.h"
+
+class ZQGedcomLineTable {
+ public:
+  struct Line {
+    const ZQText* tag;
+    const char16_t* value;  // null: no value
+    const char16_t* key;    // null: no key
+    uint32_t valueSize;
+    uint32_t keySize;
+    // The line's depth in its record, the record's own line at 0; for a
+    // loaded line that is its level.
+    int32_t level;
+    int32_t lineNumber;
+
+    ZQOptTextView valueText() const {
+      return value ? ZQOptTextView(ZQTextView(value, valueSize)) : std::nullopt;
+    }
+    ZQOptTextView keyText() const { return key ? ZQOptTextView(ZQTextView(key, keySize)) : std::nullopt; }
+  };
+
+  // With an owner that keeps `text` alive, lines that lie in it refer into
+  // it; other texts are copied.
+  explicit ZQGedcomLineTable(std::shared_ptr<const void> textOwner = nullptr, ZQTextView text = {});
+  ~ZQGedcomLineTable();
+  ZQGedcomLineTable(const ZQGedcomLineTable&) = delete;
+  ZQGedcomLineTable& operator=(const ZQGedcomLineTable&) = delete;
+
+  // The lines of a tree made by hand, its texts copied, each at its depth.
+  static std::shared_ptr<ZQGedcomLineTable> fromTree(const ZQGedcomNode& root);
+
+  void reserve(size_t count) { lines_.reserve(count); }
+  void add(const ZQGedcomNode::Parts& parts, int32_t lineNumber);
+  uint32_t size() const { return static_cast<uint32_t>(lines_.size()); }
+  std::span<const Line> lines(uint32_t first, uint32_t count) const { return {lines_.data() + first, count}; }
+
+  // The tree of the `count` lines from `first` (a level-0 line and the
+  // lines under it); its nodes share the table's texts and outlive it.
+  ZQGedcomNodeRef buildTree(uint32_t first, uint32_t count) const;
+
+ private:
+  std::vector<Line> lines_;
+  // Keeps the texts and the tags, and the nodes of the trees built.
+  ZQNodeArena::Owner arena_;
+  mutable std::mutex building_;  // the arena is filled by one thread at a time
+};
