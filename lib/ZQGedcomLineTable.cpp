@@ -20,7 +20,7 @@ ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTe
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
 void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber) {
-  Line line{arena_->intern(parts.tag), nullptr, nullptr, 0, 0, parts.level, lineNumber};
+  Line line{nullptr, 0, lineNumber, static_cast<uint32_t>(std::max(parts.level, 0)), 0, arena_->internNumber(parts.tag)};
   if (parts.value) {
     const ZQTextView held = arena_->hold(*parts.value);
     line.value = startOf(held);
@@ -28,10 +28,22 @@ void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber
   }
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);
-    line.key = startOf(held);
-    line.keySize = static_cast<uint32_t>(held.size());
+    keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
+    line.hasKey = 1;
   }
   lines_.push_back(line);
+}
+
+ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const {
+  from = std::lower_bound(from, keys_.end(), position, [](const Key& key, uint32_t at) { return key.line < at; });
+  if (from == keys_.end() || from->line != position) return std::nullopt;
+  return ZQTextView(from->data, from->size);
+}
+
+ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
+  if (!line.hasKey) return std::nullopt;
+  auto from = keys_.begin();
+  return keyAt(static_cast<uint32_t>(&line - lines_.data()), from);
 }
 
 std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {
@@ -63,9 +75,11 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
   nodes.reserve(count);
   lineAt.reserve(count);
   const ZQNodeArena::Allocator<ZQGedcomNode> allocator(arena_.get());
+  auto keys = keys_.begin();  // the record's keys come in the order of its lines
   for (uint32_t i = 0; i < count; ++i) {
     const Line& line = record[i];
-    nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, line.tag, line.level, line.keyText(),
+    const ZQOptTextView key = line.hasKey ? keyAt(first + i, keys) : std::nullopt;
+    nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, &tagOf(line), static_cast<int32_t>(line.level), key,
                                                        line.valueText(), line.lineNumber));
     lineAt.push_back(nodes.back().get());
     if (i == 0) {
@@ -73,7 +87,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
       continue;
     }
     // A loaded line is at most one level below the line before it.
-    path.resize(std::clamp<size_t>(static_cast<size_t>(std::max(line.level, 1)), 1, path.size()));
+    path.resize(std::clamp<size_t>(line.level, 1, path.size()));
     parentOf[i] = path.back();
     ++childCount[path.back()];
     path.push_back(i);

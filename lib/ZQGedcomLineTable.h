@@ -20,21 +20,21 @@
 
 class ZQGedcomLineTable {
  public:
+  // 24 bytes: a large file has millions. Tags are numbered (tagOf), and
+  // the few lines with a key have it in a list beside (keyOf).
   struct Line {
-    const ZQText* tag;
     const char16_t* value;  // null: no value
-    const char16_t* key;    // null: no key
     uint32_t valueSize;
-    uint32_t keySize;
+    int32_t lineNumber;
     // The line's depth in its record, the record's own line at 0; for a
     // loaded line that is its level.
-    int32_t level;
-    int32_t lineNumber;
+    uint32_t level : 31;
+    uint32_t hasKey : 1;
+    uint32_t tag;
 
     ZQOptTextView valueText() const {
       return value ? ZQOptTextView(ZQTextView(value, valueSize)) : std::nullopt;
     }
-    ZQOptTextView keyText() const { return key ? ZQOptTextView(ZQTextView(key, keySize)) : std::nullopt; }
   };
 
   // With an owner that keeps `text` alive, lines that lie in it refer into
@@ -51,13 +51,26 @@ class ZQGedcomLineTable {
   void add(const ZQGedcomNode::Parts& parts, int32_t lineNumber);
   uint32_t size() const { return static_cast<uint32_t>(lines_.size()); }
   std::span<const Line> lines(uint32_t first, uint32_t count) const { return {lines_.data() + first, count}; }
+  // The tag and the key of one of the table's lines.
+  const ZQText& tagOf(const Line& line) const { return arena_->name(line.tag); }
+  ZQOptTextView keyOf(const Line& line) const;
 
   // The tree of the `count` lines from `first` (a level-0 line and the
   // lines under it); its nodes share the table's texts and outlive it.
   ZQGedcomNodeRef buildTree(uint32_t first, uint32_t count) const;
 
  private:
+  // Where a line's key lies; in the order of the lines.
+  struct Key {
+    uint32_t line;
+    uint32_t size;
+    const char16_t* data;
+  };
+  // The key of the line at `position`, looked up from `from` on.
+  ZQOptTextView keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const;
+
   std::vector<Line> lines_;
+  std::vector<Key> keys_;
   // Keeps the texts and the tags, and the nodes of the trees built.
   ZQNodeArena::Owner arena_;
   mutable std::mutex building_;  // the arena is filled by one thread at a time

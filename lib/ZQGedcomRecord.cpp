@@ -55,7 +55,7 @@ ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) { setRoot(
 ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                ZQGedcomErrors*)
     : table_(std::move(lines)), first_(first), count_(count) {
-  if (count_ > 0) key_ = ownedText(this->lines().front().keyText());
+  if (count_ > 0) key_ = ownedText(table_->keyOf(this->lines().front()));
 }
 
 void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
@@ -75,7 +75,7 @@ void ZQGedcomRecord::makeTree() const {
 
 const ZQText& ZQGedcomRecord::tag() const {
   static const ZQText kNone;
-  return count_ == 0 ? kNone : *lines().front().tag;
+  return count_ == 0 ? kNone : tagOf(lines().front());
 }
 
 const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Line* parent) const {
@@ -84,7 +84,7 @@ const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Lin
   if (!parent) parent = &all.front();
   const int32_t level = parent->level;
   for (const Line* line = parent + 1; line != all.data() + all.size() && line->level > level; ++line)
-    if (line->level == level + 1 && *line->tag == tag) return line;
+    if (line->level == level + 1 && tagOf(*line) == tag) return line;
   return nullptr;
 }
 
@@ -137,7 +137,7 @@ std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(ZQGedcomNodeRef root,
 std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(std::shared_ptr<const ZQGedcomLineTable> lines,
                                                            uint32_t first, uint32_t count, ZQGedcomErrors* errors) {
   if (!lines || count == 0) return nullptr;
-  const ZQText& tag = *lines->lines(first, 1).front().tag;
+  const ZQText& tag = lines->tagOf(lines->lines(first, 1).front());
   if (tag == u"INDI") return std::make_unique<ZQGedcomIndiRecord>(std::move(lines), first, count, errors);
   if (tag == u"FAM") return std::make_unique<ZQGedcomFamRecord>(std::move(lines), first, count, errors);
   if (tag == u"SOUR") return std::make_unique<ZQGedcomSourRecord>(std::move(lines), first, count, errors);

@@ -64,6 +64,8 @@ class ZQGedcomRecord {
 
   // The record's lines in file order, its own line first; no tree is built.
   std::span<const Line> lines() const { return table_ ? table_->lines(first_, count_) : std::span<const Line>(); }
+  // The tag of one of lines().
+  const ZQText& tagOf(const Line& line) const { return table_->tagOf(line); }
   // The first child with this tag of `parent`, one of lines() (null: the
   // record's own line), or null; childWithName without a tree.
   const Line* firstChild(ZQTextView tag, const Line* parent = nullptr) const;
@@ -71,7 +73,7 @@ class ZQGedcomRecord {
   template <typename Visit>
   void forEachChild(ZQTextView tag, Visit visit) const {
     for (const Line& line : lines())
-      if (line.level == 1 && *line.tag == tag) visit(line);
+      if (line.level == 1 && tagOf(line) == tag) visit(line);
   }
 
   // The record as GEDCOM text, one unindented line per node, each ended by "\n".

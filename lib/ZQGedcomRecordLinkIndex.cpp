@@ -30,7 +30,7 @@ template <typename Visit>
 void ZQGedcomRecordLinkIndex::scan(const ZQGedcomRecord& record, ZQTextView value, Visit visit) const {
   for (const ZQGedcomRecord::Line& line : record.lines()) {
     if (line.level != 1 || line.valueText() != value) continue;
-    const int role = roleOf(*line.tag);
+    const int role = roleOf(record.tagOf(line));
     if (role >= 0) visit(role, line.lineNumber);
   }
 }
@@ -42,7 +42,7 @@ const ZQGedcomRecordLinkIndex::ValueIndex* ZQGedcomRecordLinkIndex::indexOf(cons
   ValueIndex& index = found->second;
   for (const ZQGedcomRecord::Line& line : record.lines()) {
     if (line.level != 1 || !line.value) continue;
-    const int role = roleOf(*line.tag);
+    const int role = roleOf(record.tagOf(line));
     if (role >= 0) index[*line.valueText()][static_cast<size_t>(role)].push_back(line.lineNumber);
   }
   return &index;

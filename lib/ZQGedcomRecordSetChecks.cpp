@@ -123,7 +123,7 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
       const ZQGedcomRecord* target = fullIndex_.find(*value);
       if (!target)
         ZQLog::write(fmt::format("record with key {} does not exist", show(*value)));
-      else if (!linkFits(*record, line.level, *line.tag, *target))
+      else if (!linkFits(*record, static_cast<int32_t>(line.level), record->tagOf(line), *target))
         ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*value)));
     }
   });
@@ -233,7 +233,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
   for (const Line& citation : person.lines()) {
     const ZQOptTextView value = citation.valueText();
-    if (*citation.tag == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+    if (person.tagOf(citation) == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
       addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber, message("SOUR {} does not exist", show(*value)));
   }
 }
@@ -306,7 +306,7 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
   });
   for (const Line& citation : family.lines()) {
     const ZQOptTextView value = citation.valueText();
-    if (*citation.tag == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+    if (family.tagOf(citation) == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
       addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(*value)));
   }
 }

@@ -67,16 +67,16 @@ ZQTextView ZQNodeArena::hold(ZQTextView text) {
   return copy(text);
 }
 
-const ZQText* ZQNodeArena::intern(ZQTextView name) {
+uint32_t ZQNodeArena::internNumber(ZQTextView name) {
   const size_t slot =
       name.empty() ? 0 : (name.size() * 31 + name.front() * 7 + name.back()) % recentNames_.size();
-  const ZQText*& recent = recentNames_[slot];
-  if (recent && *recent == name) return recent;
+  uint32_t& recent = recentNames_[slot];
+  if (recent != kNoName && *nameList_[recent] == name) return recent;
   auto found = names_.find(name);
   if (found == names_.end()) {
-    auto kept = std::make_unique<ZQText>(name);
-    found = names_.emplace(ZQTextView(*kept), std::move(kept)).first;
+    nameList_.push_back(std::make_unique<ZQText>(name));
+    found = names_.emplace(ZQTextView(*nameList_.back()), static_cast<uint32_t>(nameList_.size() - 1)).first;
   }
-  recent = found->second.get();
+  recent = found->second;
   return recent;
 }

@@ -37,8 +37,11 @@ class ZQNodeArena {
   // A view of the text that lives as long as the arena: the text itself
   // when it lies in the kept text, else a copy.
   ZQTextView hold(ZQTextView text);
-  // One shared copy of each distinct name (tags repeat all through a file).
-  const ZQText* intern(ZQTextView name);
+  // One shared copy of each distinct name (tags repeat all through a file),
+  // numbered from 0 in the order first met.
+  uint32_t internNumber(ZQTextView name);
+  const ZQText& name(uint32_t number) const { return *nameList_[number]; }
+  const ZQText* intern(ZQTextView name) { return nameList_[internNumber(name)].get(); }
   // Memory for child lists (ZQNode::reserveChildren): taken from the
   // blocks and given back only with them.
   std::pmr::memory_resource* listMemory() { return &listMemory_; }
@@ -92,10 +95,16 @@ class ZQNodeArena {
   ListMemory listMemory_{this};
   std::shared_ptr<const void> textOwner_;
   ZQTextView keptText_;
-  std::unordered_map<ZQTextView, std::unique_ptr<ZQText>> names_;
-  // The names last interned, by a cheap hash: most lines find their tag
-  // here without hashing the whole text.
-  std::array<const ZQText*, 64> recentNames_{};
+  std::unordered_map<ZQTextView, uint32_t> names_;
+  std::vector<std::unique_ptr<ZQText>> nameList_;  // by number
+  // The numbers of the names last interned, by a cheap hash: most lines
+  // find their tag here without hashing the whole text.
+  static constexpr uint32_t kNoName = UINT32_MAX;
+  std::array<uint32_t, 64> recentNames_ = [] {
+    std::array<uint32_t, 64> none;
+    none.fill(kNoName);
+    return none;
+  }();
   // Blocks of huge-page size start on a huge-page boundary, so that the
   // system can back them with huge pages whole.
   struct BlockRelease {
