@@ -214,13 +214,12 @@ void ZQFernlowController::renumberPersonRows() {
   if (!sortedPersonRecords_) return;
   int32_t row = 0;
   for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
-    const ZQGedcomNodeRef& root = person->root();
-    if (root && root->key()) {
+    if (const ZQOptTextView key = person->rootKey()) {
       // A later row with the same key wins, as it always did.
-      if (auto found = personRowMap_.find(*root->key()); found != personRowMap_.end())
+      if (auto found = personRowMap_.find(*key); found != personRowMap_.end())
         found->second = row;
       else
-        personRowMap_.emplace(ZQText(*root->key()), row);
+        personRowMap_.emplace(ZQText(*key), row);
     }
     ++row;
   }

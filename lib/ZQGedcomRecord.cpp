@@ -55,7 +55,7 @@ ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) { setRoot(
 ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                ZQGedcomErrors*)
     : table_(std::move(lines)), first_(first), count_(count) {
-  if (count_ > 0) key_ = ownedText(table_->keyOf(this->lines().front()));
+  key_ = ownedText(rootKey());
 }
 
 void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {

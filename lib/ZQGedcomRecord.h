@@ -66,6 +66,8 @@ class ZQGedcomRecord {
   std::span<const Line> lines() const { return table_ ? table_->lines(first_, count_) : std::span<const Line>(); }
   // The tag of one of lines().
   const ZQText& tagOf(const Line& line) const { return table_->tagOf(line); }
+  // The key on the record's own line, root()->key() without building the tree.
+  ZQOptTextView rootKey() const { return count_ == 0 ? std::nullopt : table_->keyOf(lines().front()); }
   // The first child with this tag of `parent`, one of lines() (null: the
   // record's own line), or null; childWithName without a tree.
   const Line* firstChild(ZQTextView tag, const Line* parent = nullptr) const;
