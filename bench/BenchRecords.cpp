@@ -7,7 +7,7 @@
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordSet.h"
-#include "ZQNodeArena.h"
+#include "ZQGedcomLineTable.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
@@ -41,11 +41,14 @@ void BM_SplitLines(benchmark::State& state) {
 void BM_ParseLines(benchmark::State& state) {
   const std::vector<ZQTextView> lines = ZQUnicode::splitLines(familiesText());
   for (auto _ : state) {
-    // One arena for all the lines, as a load has.
-    const ZQNodeArena::Owner arena(ZQNodeArena::create());
+    // One table for all the lines, as a load of one range has.
+    ZQGedcomLineTable table;
+    table.reserve(lines.size());
     ZQOptText error;
+    int32_t number = 0;
     for (ZQTextView line : lines)
-      benchmark::DoNotOptimize(ZQGedcomNode::initFromString(line, error, arena.get()));
+      if (const auto parts = ZQGedcomNode::parse(line, error)) table.add(*parts, ++number);
+    benchmark::DoNotOptimize(table.size());
   }
   setCounters(state, lines.size());
 }
@@ -72,6 +75,23 @@ void BM_GroupText(benchmark::State& state) {
     benchmark::DoNotOptimize(records.data());
   }
   ZQParallel::setThreadLimit(0);
+  setCounters(state, lines);
+}
+
+// What a viewer pays for the trees of every record of a load, built on
+// first use (one thread).
+void BM_BuildTrees(benchmark::State& state) {
+  const ZQText& text = familiesText();
+  const size_t lines = ZQUnicode::splitLines(text).size();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto records = ZQGedcomRecord::gedcomRecordsFromText(text, nullptr);
+    state.ResumeTiming();
+    for (const auto& record : records) benchmark::DoNotOptimize(record->root().get());
+    state.PauseTiming();
+    records.clear();
+    state.ResumeTiming();
+  }
   setCounters(state, lines);
 }
 
@@ -127,6 +147,7 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GroupText)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildTrees)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRecordSet)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadShape<manyNamesText>)
     ->Name("BM_PersonWithManyNames")

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ZQGedcomErrors.h"
-#include "ZQNodeArena.h"
 #include "platform/ZQUnicode.h"
 
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line)
@@ -54,10 +53,6 @@ ZQTextView readToken(ZQTextView line, size_t& pos) {
 
 }  // namespace
 
-ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& line, ZQOptText& error) {
-  return initFromString(line, error, nullptr);
-}
-
 std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptText& error) {
   // The slot says lineSyntax unless the line turns out blank or good; it is
   // filled only on the way out, which spares good lines an allocation.
@@ -96,23 +91,16 @@ std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptTex
   return parts;
 }
 
-ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& line, ZQOptText& error,
-                                             ZQNodeArena* arena) {
+ZQGedcomNodeRef ZQGedcomNode::initFromString(const std::optional<ZQTextView>& line, ZQOptText& error) {
   if (!line) {
     error = ZQText(ZQGedcomErrorLineSyntax);
     return nullptr;
   }
   const std::optional<Parts> parts = parse(*line, error);
   if (!parts) return nullptr;
-  if (!arena) {
-    auto node = std::make_shared<ZQGedcomNode>(0, ownedText(parts->key), ZQText(parts->tag), ownedText(parts->value));
-    node->level_ = parts->level;  // kept as read, negative included, for the grouping to report
-    return node;
-  }
-  const auto hold = [arena](ZQOptTextView text) { return text ? ZQOptTextView(arena->hold(*text)) : std::nullopt; };
-  ZQNode::countAllocated(1);
-  return std::allocate_shared<ZQGedcomNode>(ZQNodeArena::Allocator<ZQGedcomNode>(arena), arena->intern(parts->tag),
-                                            parts->level, hold(parts->key), hold(parts->value), 0);
+  auto node = std::make_shared<ZQGedcomNode>(0, ownedText(parts->key), ZQText(parts->tag), ownedText(parts->value));
+  node->level_ = parts->level;  // kept as read, negative included, for the grouping to report
+  return node;
 }
 
 ZQText ZQGedcomNode::description() const {

@@ -7,8 +7,6 @@
 
 #include "ZQNode.h"
 
-class ZQNodeArena;
-
 class ZQGedcomNode;
 using ZQGedcomNodeRef = std::shared_ptr<ZQGedcomNode>;
 
@@ -35,9 +33,6 @@ class ZQGedcomNode : public ZQNode {
 
   // Parses one line as parse() does, into a node.
   static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error);
-  // The same, the node made in the arena (none: on the heap).
-  static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error,
-                                        ZQNodeArena* arena);
 
   int32_t level() const { return level_; }
   void setLevel(int32_t level) { level_ = level; }

@@ -30,7 +30,7 @@ class ZQNode {
  public:
   ZQNode(ZQText name, ZQOptText value, const ZQAttributeMap* attributes = nullptr);
   // Refers to texts that outlive the node (a load's arena): nothing is copied.
-  // The arena counts such nodes (see ZQNodeArena).
+  // Whoever makes such nodes counts them (countAllocated), all at once.
   ZQNode(const ZQText* name, ZQOptTextView value);
   virtual ~ZQNode();
   ZQNode(const ZQNode&) = delete;

@@ -41,7 +41,6 @@ class ZQNodeArena {
   // numbered from 0 in the order first met.
   uint32_t internNumber(ZQTextView name);
   const ZQText& name(uint32_t number) const { return *nameList_[number]; }
-  const ZQText* intern(ZQTextView name) { return nameList_[internNumber(name)].get(); }
   // Memory for child lists (ZQNode::reserveChildren): taken from the
   // blocks and given back only with them.
   std::pmr::memory_resource* listMemory() { return &listMemory_; }
