@@ -20,7 +20,7 @@ ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTe
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
 void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber) {
-  Line line{nullptr, 0, lineNumber, static_cast<uint32_t>(std::max(parts.level, 0)), 0, arena_->internNumber(parts.tag)};
+  Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 1};
   if (parts.value) {
     const ZQTextView held = arena_->hold(*parts.value);
     line.value = startOf(held);
@@ -29,7 +29,7 @@ void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);
     keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
-    line.hasKey = 1;
+    line.tagAndKey |= 1;
   }
   lines_.push_back(line);
 }
@@ -41,7 +41,7 @@ ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::cons
 }
 
 ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
-  if (!line.hasKey) return std::nullopt;
+  if (!line.hasKey()) return std::nullopt;
   auto from = keys_.begin();
   return keyAt(static_cast<uint32_t>(&line - lines_.data()), from);
 }
@@ -78,8 +78,8 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
   auto keys = keys_.begin();  // the record's keys come in the order of its lines
   for (uint32_t i = 0; i < count; ++i) {
     const Line& line = record[i];
-    const ZQOptTextView key = line.hasKey ? keyAt(first + i, keys) : std::nullopt;
-    nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, &tagOf(line), static_cast<int32_t>(line.level), key,
+    const ZQOptTextView key = line.hasKey() ? keyAt(first + i, keys) : std::nullopt;
+    nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, &tagOf(line), line.level, key,
                                                        line.valueText(), line.lineNumber));
     lineAt.push_back(nodes.back().get());
     if (i == 0) {
@@ -87,7 +87,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
       continue;
     }
     // A loaded line is at most one level below the line before it.
-    path.resize(std::clamp<size_t>(line.level, 1, path.size()));
+    path.resize(std::clamp<size_t>(static_cast<size_t>(std::max(line.level, 1)), 1, path.size()));
     parentOf[i] = path.back();
     ++childCount[path.back()];
     path.push_back(i);

@@ -28,9 +28,15 @@ class ZQGedcomLineTable {
     int32_t lineNumber;
     // The line's depth in its record, the record's own line at 0; for a
     // loaded line that is its level.
-    uint32_t level : 31;
-    uint32_t hasKey : 1;
-    uint32_t tag;
+    int32_t level;
+    // The tag's number times two, plus one for a line with a key. Not bit
+    // fields: storing one reads its word first, and a first read of a fresh
+    // page maps the zero page, which the store then replaces at the cost
+    // of a flush on every core the process runs on.
+    uint32_t tagAndKey;
+
+    uint32_t tag() const { return tagAndKey >> 1; }
+    bool hasKey() const { return (tagAndKey & 1) != 0; }
 
     ZQOptTextView valueText() const {
       return value ? ZQOptTextView(ZQTextView(value, valueSize)) : std::nullopt;
@@ -52,7 +58,7 @@ class ZQGedcomLineTable {
   uint32_t size() const { return static_cast<uint32_t>(lines_.size()); }
   std::span<const Line> lines(uint32_t first, uint32_t count) const { return {lines_.data() + first, count}; }
   // The tag and the key of one of the table's lines.
-  const ZQText& tagOf(const Line& line) const { return arena_->name(line.tag); }
+  const ZQText& tagOf(const Line& line) const { return arena_->name(line.tag()); }
   ZQOptTextView keyOf(const Line& line) const;
 
   // The tree of the `count` lines from `first` (a level-0 line and the

@@ -123,7 +123,7 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
       const ZQGedcomRecord* target = fullIndex_.find(*value);
       if (!target)
         ZQLog::write(fmt::format("record with key {} does not exist", show(*value)));
-      else if (!linkFits(*record, static_cast<int32_t>(line.level), record->tagOf(line), *target))
+      else if (!linkFits(*record, line.level, record->tagOf(line), *target))
         ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*value)));
     }
   });

@@ -19,7 +19,7 @@ using Line = ZQGedcomRecord::Line;
 // Every difference between a record's lines and its tree, walked in file order.
 std::vector<std::string> mismatches(const ZQGedcomRecord& record) {
   std::vector<std::string> found;
-  std::vector<std::pair<const ZQGedcomNode*, uint32_t>> pending{{record.root().get(), 0}};
+  std::vector<std::pair<const ZQGedcomNode*, int32_t>> pending{{record.root().get(), 0}};
   size_t at = 0;
   const std::span<const Line> lines = record.lines();
   while (!pending.empty()) {
@@ -32,7 +32,7 @@ std::vector<std::string> mismatches(const ZQGedcomRecord& record) {
     const Line& line = lines[at++];
     const std::string where = fmt::format("line {}: ", line.lineNumber);
     if (node->tag() != record.tagOf(line)) found.push_back(where + "tag");
-    if (line.level != depth || node->level() != static_cast<int32_t>(depth)) found.push_back(where + "level");
+    if (line.level != depth || node->level() != depth) found.push_back(where + "level");
     if (node->value() != line.valueText()) found.push_back(where + "value");
     if (node->lineNumber() != line.lineNumber) found.push_back(where + "line number");
     if (const ZQNodeList* children = node->children())
