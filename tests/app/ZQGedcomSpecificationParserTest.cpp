@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "ZQGedcomSpecification.h"
 #include "TestSupport.h"
 #include "platform/ZQLog.h"
@@ -210,7 +212,8 @@ TEST(ZQGedcomSpecification, RulesThatLeadBackToThemselvesAreRejected) {
 }
 
 TEST(ZQGedcomSpecification, LoadsOnlyReadableAsciiFiles) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fernlow-spec-test";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("fernlow-spec-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   auto write = [&dir](const char* name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "CliRun.h"
 
 namespace {
@@ -15,8 +17,11 @@ const char* const kFile =
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
     "0 TRLR\n";
 
+// A file of the test's own: the tests run side by side, and so may two runs.
 std::string writeFile() {
-  const std::string path = testing::TempDir() + "fernlow-cli-table-outline.ged";
+  const std::string path = testing::TempDir() + "fernlow-cli-table-outline-" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                           std::to_string(getpid()) + ".ged";
   std::ofstream(path, std::ios::binary) << kFile;
   return path;
 }
@@ -66,6 +71,7 @@ TEST(ZQCliTableOutline, Table) {
   CliRun run = runCli({"table", path, "--click", "glunk"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("no column glunk"), std::string::npos) << run.err;
+  std::filesystem::remove(path);
 }
 
 TEST(ZQCliTableOutline, Outline) {
@@ -89,4 +95,5 @@ TEST(ZQCliTableOutline, Outline) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("fernlow-cli: no person with key I1 in "), std::string::npos) << run.err;
+  std::filesystem::remove(path);
 }
