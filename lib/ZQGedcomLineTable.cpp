@@ -20,16 +20,17 @@ ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTe
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
 void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber) {
-  Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 1};
+  Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
   if (parts.value) {
     const ZQTextView held = arena_->hold(*parts.value);
     line.value = startOf(held);
     line.valueSize = static_cast<uint32_t>(held.size());
+    if (isCrossReference(held)) line.tagAndFlags |= Line::kLinks;
   }
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);
     keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
-    line.tagAndKey |= 1;
+    line.tagAndFlags |= Line::kHasKey;
   }
   lines_.push_back(line);
 }

@@ -29,14 +29,18 @@ class ZQGedcomLineTable {
     // The line's depth in its record, the record's own line at 0; for a
     // loaded line that is its level.
     int32_t level;
-    // The tag's number times two, plus one for a line with a key. Not bit
-    // fields: storing one reads its word first, and a first read of a fresh
-    // page maps the zero page, which the store then replaces at the cost
-    // of a flush on every core the process runs on.
-    uint32_t tagAndKey;
+    // The tag's number times four, plus kHasKey and kLinks. Not bit fields:
+    // storing one reads its word first, and a first read of a fresh page
+    // maps the zero page, which the store then replaces at the cost of a
+    // flush on every core the process runs on.
+    uint32_t tagAndFlags;
+    static constexpr uint32_t kHasKey = 1;
+    static constexpr uint32_t kLinks = 2;  // the value is a cross-reference
 
-    uint32_t tag() const { return tagAndKey >> 1; }
-    bool hasKey() const { return (tagAndKey & 1) != 0; }
+    uint32_t tag() const { return tagAndFlags >> 2; }
+    bool hasKey() const { return (tagAndFlags & kHasKey) != 0; }
+    // isCrossReference(valueText()), known without reading the text.
+    bool links() const { return (tagAndFlags & kLinks) != 0; }
 
     ZQOptTextView valueText() const {
       return value ? ZQOptTextView(ZQTextView(value, valueSize)) : std::nullopt;

@@ -56,6 +56,7 @@ ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, u
                                ZQGedcomErrors*)
     : table_(std::move(lines)), first_(first), count_(count) {
   key_ = ownedText(rootKey());
+  if (count_ > 0) tag_ = &tagOf(this->lines().front());
 }
 
 void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
@@ -65,17 +66,13 @@ void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
   table_ = root_ ? ZQGedcomLineTable::fromTree(*root_) : nullptr;
   first_ = 0;
   count_ = table_ ? table_->size() : 0;
+  tag_ = count_ > 0 ? &tagOf(lines().front()) : nullptr;
   collectLines(root_.get());
 }
 
 void ZQGedcomRecord::makeTree() const {
   if (table_) root_ = table_->buildTree(first_, count_);
   collectLines(root_.get());
-}
-
-const ZQText& ZQGedcomRecord::tag() const {
-  static const ZQText kNone;
-  return count_ == 0 ? kNone : tagOf(lines().front());
 }
 
 const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Line* parent) const {

@@ -57,7 +57,7 @@ class ZQGedcomRecord {
   void setRoot(ZQGedcomNodeRef root);
   const ZQOptText& key() const { return key_; }
   void setKey(ZQOptText key) { key_ = std::move(key); }
-  const ZQText& tag() const;
+  const ZQText& tag() const { return tag_ ? *tag_ : kNoTag; }
 
   int32_t lineNumber() const { return count_ == 0 ? 0 : lines().front().lineNumber; }
   int32_t numNodes() const { return static_cast<int32_t>(count_); }
@@ -127,9 +127,12 @@ class ZQGedcomRecord {
   virtual void collectLines(const ZQGedcomNode* /*root*/) const {}
 
  private:
+  static inline const ZQText kNoTag;
+
   void makeTree() const;
 
   std::shared_ptr<const ZQGedcomLineTable> table_;  // null only for a record without a root
+  const ZQText* tag_ = nullptr;  // the checks ask for it of every record a link names
   uint32_t first_ = 0;
   uint32_t count_ = 0;
   mutable std::once_flag treeMade_;

@@ -117,15 +117,28 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
   return checkInRanges(*records_, errors_ != nullptr, {},
                        [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
                               ZQGedcomRecordLinkIndex&) {
+    // The index slots of a record's links are asked for together first, so
+    // that their waits on memory overlap.
+    thread_local std::vector<uint32_t> hashes;
+    hashes.clear();
     for (const Line& line : record->lines()) {
-      const ZQOptTextView value = line.valueText();
-      if (!isCrossReference(value)) continue;
-      const ZQGedcomRecord* target = fullIndex_.find(*value);
-      if (!target)
-        ZQLog::write(fmt::format("record with key {} does not exist", show(*value)));
-      else if (!linkFits(*record, line.level, record->tagOf(line), *target))
-        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*value)));
+      if (!line.links()) continue;
+      hashes.push_back(Index<ZQGedcomRecord>::hashOf(*line.valueText()));
+      fullIndex_.prefetch(hashes.back());
     }
+    size_t link = 0;
+    for (const Line& line : record->lines()) {
+      if (!line.links()) continue;
+      const ZQTextView value = *line.valueText();
+      const ZQGedcomRecord* target = fullIndex_.find(value, hashes[link++]);
+      if (!target)
+        ZQLog::write(fmt::format("record with key {} does not exist", show(value)));
+      else if (!linkFits(*record, line.level, record->tagOf(line), *target))
+        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(value)));
+    }
+    // One record with a million links does not keep its list for the thread's life.
+    constexpr size_t kKeptRoom = 4096;
+    if (hashes.capacity() > kKeptRoom) hashes = {};
   });
 }
 
@@ -233,7 +246,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
   for (const Line& citation : person.lines()) {
     const ZQOptTextView value = citation.valueText();
-    if (person.tagOf(citation) == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+    if (citation.links() && person.tagOf(citation) == u"SOUR" && !sourIndex_.contains(*value))
       addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber, message("SOUR {} does not exist", show(*value)));
   }
 }
@@ -306,7 +319,7 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
   });
   for (const Line& citation : family.lines()) {
     const ZQOptTextView value = citation.valueText();
-    if (family.tagOf(citation) == u"SOUR" && isCrossReference(value) && !sourIndex_.contains(*value))
+    if (citation.links() && family.tagOf(citation) == u"SOUR" && !sourIndex_.contains(*value))
       addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(*value)));
   }
 }
