@@ -37,13 +37,18 @@ void logCountAfter(const char* checked, const ZQGedcomErrors* errors) {
 // Fewer items than this are checked in one piece.
 constexpr size_t kMinimumCheckRange = 2048;
 
+// How many items before its check an item's links are asked for (ahead).
+constexpr size_t kCheckAhead = 8;
+
 // Runs check(item, errors, links) over the items, cut into ranges that are
 // checked side by side, each with an error list, a log batch and link
 // indexes of its own. Committed in order, the ranges' reports read as if
-// one pass had checked everything.
-template <typename Item, typename Check>
+// one pass had checked everything. ahead(item) is called a few items
+// before the item's check, to fetch what the check will wait for.
+template <typename Item, typename Ahead, typename Check>
 ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, bool counting,
-                                                std::initializer_list<const char16_t*> roleTags, Check check) {
+                                                std::initializer_list<const char16_t*> roleTags, Ahead ahead,
+                                                Check check) {
   const size_t ranges = ZQParallel::rangeCount(items.size(), kMinimumCheckRange);
   ZQGedcomRecordSet::PendingReports reports;
   reports.errors.resize(ranges);
@@ -52,12 +57,24 @@ ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, 
     const ZQLogBatch::Collecting collecting(reports.logs[range]);
     ZQGedcomRecordLinkIndex links(roleTags);
     ZQGedcomErrors* errors = counting ? &reports.errors[range] : nullptr;
-    for (size_t i = begin; i < end; ++i) check(items[i], errors, links);
+    for (size_t i = begin; i < end; ++i) {
+      if (i + kCheckAhead < end) ahead(*items[i + kCheckAhead]);
+      check(items[i], errors, links);
+    }
   });
   return reports;
 }
 
 using Line = ZQGedcomRecord::Line;
+
+// Fetches the slots of the index that the record's links will be looked up
+// in: each lookup waits on memory, and the waits of the records a few
+// places on then overlap the check of this one.
+template <typename Record>
+void fetchLinkSlots(const ZQGedcomRecord& record, const ZQKeyIndex<Record>& index) {
+  for (const Line& line : record.lines())
+    if (line.links()) index.prefetch(ZQKeyIndex<Record>::hashOf(*line.valueText()));
+}
 
 ZQOptTextView valueOf(const ZQGedcomNode* line) { return line ? line->value() : std::nullopt; }
 ZQOptTextView valueOf(const Line* line) { return line ? line->valueText() : std::nullopt; }
@@ -114,32 +131,20 @@ void ZQGedcomRecordSet::validateReferences() { referenceReports().commitTo(error
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
   if (!records_) return {};
-  return checkInRanges(*records_, errors_ != nullptr, {},
-                       [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*,
-                              ZQGedcomRecordLinkIndex&) {
-    // The index slots of a record's links are asked for together first, so
-    // that their waits on memory overlap.
-    thread_local std::vector<uint32_t> hashes;
-    hashes.clear();
-    for (const Line& line : record->lines()) {
-      if (!line.links()) continue;
-      hashes.push_back(Index<ZQGedcomRecord>::hashOf(*line.valueText()));
-      fullIndex_.prefetch(hashes.back());
-    }
-    size_t link = 0;
-    for (const Line& line : record->lines()) {
-      if (!line.links()) continue;
-      const ZQTextView value = *line.valueText();
-      const ZQGedcomRecord* target = fullIndex_.find(value, hashes[link++]);
-      if (!target)
-        ZQLog::write(fmt::format("record with key {} does not exist", show(value)));
-      else if (!linkFits(*record, line.level, record->tagOf(line), *target))
-        ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(value)));
-    }
-    // One record with a million links does not keep its list for the thread's life.
-    constexpr size_t kKeptRoom = 4096;
-    if (hashes.capacity() > kKeptRoom) hashes = {};
-  });
+  return checkInRanges(
+      *records_, errors_ != nullptr, {},
+      [this](const ZQGedcomRecord& later) { fetchLinkSlots(later, fullIndex_); },
+      [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors*, ZQGedcomRecordLinkIndex&) {
+        for (const Line& line : record->lines()) {
+          if (!line.links()) continue;
+          const ZQTextView value = *line.valueText();
+          const ZQGedcomRecord* target = fullIndex_.find(value);
+          if (!target)
+            ZQLog::write(fmt::format("record with key {} does not exist", show(value)));
+          else if (!linkFits(*record, line.level, record->tagOf(line), *target))
+            ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(value)));
+        }
+      });
 }
 
 const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(ZQOptTextView value, int32_t lineNumber,
@@ -182,9 +187,12 @@ void ZQGedcomRecordSet::validateIndis() {
 }
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
-  return checkInRanges(indiRecords_, errors_ != nullptr, {u"HUSB", u"WIFE", u"CHIL"},
-                       [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors,
-                              ZQGedcomRecordLinkIndex& roles) { checkPerson(*person, errors, roles); });
+  return checkInRanges(
+      indiRecords_, errors_ != nullptr, {u"HUSB", u"WIFE", u"CHIL"},
+      [this](const ZQGedcomIndiRecord& later) { fetchLinkSlots(later, famIndex_); },
+      [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& roles) {
+        checkPerson(*person, errors, roles);
+      });
 }
 
 void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
@@ -281,9 +289,12 @@ void ZQGedcomRecordSet::validateFams() {
 }
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
-  return checkInRanges(famRecords_, errors_ != nullptr, {u"FAMC", u"FAMS"},
-                       [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors,
-                              ZQGedcomRecordLinkIndex& links) { checkFamily(*family, errors, links); });
+  return checkInRanges(
+      famRecords_, errors_ != nullptr, {u"FAMC", u"FAMS"},
+      [this](const ZQGedcomFamRecord& later) { fetchLinkSlots(later, indiIndex_); },
+      [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& links) {
+        checkFamily(*family, errors, links);
+      });
 }
 
 void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,

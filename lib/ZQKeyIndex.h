@@ -42,11 +42,10 @@ class ZQKeyIndex {
     return true;
   }
 
-  // The record entered under the key, or null; `hash` is hashOf(key), for
-  // a caller that has it.
-  Record* find(ZQTextView key) const { return find(key, hashOf(key)); }
-  Record* find(ZQTextView key, uint32_t hash) const {
+  // The record entered under the key, or null.
+  Record* find(ZQTextView key) const {
     if (size_ == 0) return nullptr;
+    const uint32_t hash = hashOf(key);
     for (const Slot* slot = &slots_[hash & mask()]; slot->record; slot = next(slot))
       if (slot->hash == hash && slot->key() == key) return slot->record;
     return nullptr;
