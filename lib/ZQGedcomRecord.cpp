@@ -50,7 +50,10 @@ void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node) {
   });
 }
 
-ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) { setRoot(std::move(root)); }
+ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) {
+  setRoot(std::move(root));
+  key_ = ownedText(rootKey());
+}
 
 ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                ZQGedcomErrors*)
@@ -62,7 +65,6 @@ ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, u
 void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
   std::call_once(treeMade_, [] {});
   root_ = std::move(root);
-  if (root_) key_ = ownedText(root_->key());
   table_ = root_ ? ZQGedcomLineTable::fromTree(*root_) : nullptr;
   first_ = 0;
   count_ = table_ ? table_->size() : 0;

@@ -53,7 +53,8 @@ class ZQGedcomRecord {
     std::call_once(treeMade_, [this] { makeTree(); });
     return root_;
   }
-  // The record's lines are then those of the new tree.
+  // The record's lines and lists are then those of the new tree; its key
+  // stays (setKey).
   void setRoot(ZQGedcomNodeRef root);
   const ZQOptText& key() const { return key_; }
   void setKey(ZQOptText key) { key_ = std::move(key); }

@@ -144,7 +144,7 @@ TEST(ZQGedcomLineTable, NewRootBringsItsLines) {
   name->setValue(u"Changed /Three/");
 
   EXPECT_EQ(person->root(), root);
-  EXPECT_EQ(person->key(), ZQOptText(u"@I2@"));
+  EXPECT_EQ(person->key(), ZQOptText(u"@I1@"));  // the record's key is set apart
   EXPECT_EQ(person->rootKey(), ZQOptTextView(u"@I2@"));
   EXPECT_EQ(person->lineNumber(), 7);
   EXPECT_EQ(person->numNodes(), 2);
