@@ -45,8 +45,17 @@ ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
   // after the opening slash, 3 in the surname, 4 in the surname after white,
   // 5 after the surname between parts, 6 in a part after it.
   int state = 0;
-  // Most names have up to four parts; one allocation then holds them all.
-  parts_.reserve(4);
+  // Every part holds at least one run of characters that are neither white
+  // nor slashes, so their number is room enough: one allocation, of about
+  // the size the parts need (a large file has a name for every person).
+  size_t runs = 0;
+  bool inRun = false;
+  for (char16_t c : *value) {
+    const bool separator = c == u'/' || ZQUnicode::isWhiteOrNewline(c);
+    runs += !separator && !inRun;
+    inRun = !separator;
+  }
+  parts_.reserve(runs);
   ZQText buffer;
   auto closePart = [&] {
     parts_.push_back(buffer);
