@@ -33,6 +33,26 @@ bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& li
 // Fewer records than this are read in one piece.
 constexpr size_t kMinimumIndexRange = 4096;
 
+// What the record indexes need of a record, read side by side before they
+// are built (see indexRecords).
+struct IndexEntry {
+  enum class Kind : uint8_t { Other, Indi, Fam, Sour };
+  ZQGedcomRecord* record;
+  const char16_t* keyData;  // null: the record has no key
+  uint32_t keySize;
+  uint32_t hash;
+  Kind kind;  // found by a checked cast
+
+  bool hasKey() const { return keyData != nullptr; }
+  ZQTextView key() const { return ZQTextView(keyData, keySize); }
+  template <typename Record>
+  Record* as(Kind wanted) const {
+    return kind == wanted ? static_cast<Record*>(record) : nullptr;
+  }
+};
+// 32 bytes: a large file has a few hundred thousand records.
+static_assert(sizeof(IndexEntry) <= 32);
+
 template <typename Record>
 Record* lookUp(const ZQGedcomRecordSet::Index<Record>& index, std::optional<ZQTextView> key) {
   return key ? index.find(*key) : nullptr;
@@ -78,15 +98,7 @@ void ZQGedcomRecordSet::indexRecords() {
   // lie where the loading threads made them, and reading them one after the
   // other would wait on memory for each. The entering below then reads this
   // compact list, in file order.
-  struct Entry {
-    ZQGedcomRecord* record;
-    ZQTextView key;
-    uint32_t hash;
-    bool hasKey;
-    ZQGedcomIndiRecord* indi;
-    ZQGedcomFamRecord* fam;
-    ZQGedcomSourRecord* sour;
-  };
+  using Entry = IndexEntry;
   const size_t count = records_->size();
   // Left unwritten here: the ranges below write every entry, so the memory
   // is first touched side by side.
@@ -106,24 +118,25 @@ void ZQGedcomRecordSet::indexRecords() {
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];
-      entry = Entry{record, {}, 0, false, nullptr, nullptr, nullptr};
+      entry = Entry{record, nullptr, 0, 0, Entry::Kind::Other};
       if (!record->key()) continue;
       // A view of the record's own key, which lives and stays put as long as the record.
-      entry.key = *record->key();
-      entry.hash = Index<ZQGedcomRecord>::hashOf(entry.key);
-      entry.hasKey = true;
+      const ZQTextView key = *record->key();
+      entry.keyData = key.data();
+      entry.keySize = static_cast<uint32_t>(key.size());
+      entry.hash = Index<ZQGedcomRecord>::hashOf(key);
       const ZQText& tag = record->tag();
-      if (tag == u"INDI") entry.indi = dynamic_cast<ZQGedcomIndiRecord*>(record);
-      if (tag == u"FAM") entry.fam = dynamic_cast<ZQGedcomFamRecord*>(record);
-      if (tag == u"SOUR") entry.sour = dynamic_cast<ZQGedcomSourRecord*>(record);
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = Entry::Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = Entry::Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = Entry::Kind::Sour;
     }
   });
   const std::span<const Entry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
   for (const Entry& entry : all) {
-    indis += entry.indi != nullptr;
-    fams += entry.fam != nullptr;
-    sours += entry.sour != nullptr;
+    indis += entry.kind == Entry::Kind::Indi;
+    fams += entry.kind == Entry::Kind::Fam;
+    sours += entry.kind == Entry::Kind::Sour;
   }
   indiRecords_.reserve(std::max(kInitialListRoom, indis));
   famRecords_.reserve(std::max(kInitialListRoom, fams));
@@ -146,28 +159,30 @@ void ZQGedcomRecordSet::indexRecords() {
       const Entry& entry = all[i];
       if (const Entry* next = ahead(i)) fullIndex_.prefetch(next->hash);
       ZQGedcomRecord* record = entry.record;
-      if (!entry.hasKey) {
+      if (!entry.hasKey()) {
         const ZQText& tag = record->tag();
         if (tag != u"HEAD" && tag != u"TRLR")
           addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
         continue;
       }
-      if (!fullIndex_.tryAdd(entry.key, entry.hash, record))
+      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record))
         addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
     }
   };
   // Each kind keeps the first record of a key, even when another kind took the key first.
   const auto indexPersons = [&] {
     for (size_t i = 0; i < all.size(); ++i) {
-      if (const Entry* next = ahead(i); next && next->indi) indiIndex_.prefetch(next->hash);
-      indexOnce(indiIndex_, indiRecords_, all[i].key, all[i].hash, all[i].indi);
+      if (const Entry* next = ahead(i); next && next->kind == Entry::Kind::Indi) indiIndex_.prefetch(next->hash);
+      const Entry& entry = all[i];
+      indexOnce(indiIndex_, indiRecords_, entry.key(), entry.hash, entry.as<ZQGedcomIndiRecord>(Entry::Kind::Indi));
     }
   };
   const auto indexFamiliesAndSources = [&] {
     for (size_t i = 0; i < all.size(); ++i) {
-      if (const Entry* next = ahead(i); next && next->fam) famIndex_.prefetch(next->hash);
-      indexOnce(famIndex_, famRecords_, all[i].key, all[i].hash, all[i].fam);
-      indexOnce(sourIndex_, sourRecords_, all[i].key, all[i].hash, all[i].sour);
+      if (const Entry* next = ahead(i); next && next->kind == Entry::Kind::Fam) famIndex_.prefetch(next->hash);
+      const Entry& entry = all[i];
+      indexOnce(famIndex_, famRecords_, entry.key(), entry.hash, entry.as<ZQGedcomFamRecord>(Entry::Kind::Fam));
+      indexOnce(sourIndex_, sourRecords_, entry.key(), entry.hash, entry.as<ZQGedcomSourRecord>(Entry::Kind::Sour));
     }
   };
   ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
