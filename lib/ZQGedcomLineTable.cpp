@@ -67,14 +67,21 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
   const std::span<const Line> record = lines(first, count);
   const std::lock_guard lock(building_);
   // Every line is made first, so that each child list is made once, at its
-  // size, in the arena; the lines' levels give their parents.
-  std::vector<ZQGedcomNodeRef> nodes;
-  std::vector<ZQGedcomNode*> lineAt;
-  std::vector<uint32_t> parentOf(count, 0);
-  std::vector<uint32_t> childCount(count, 0);
-  std::vector<uint32_t> path;  // the last line at each level, from the record's own line down
-  nodes.reserve(count);
-  lineAt.reserve(count);
+  // size, in the arena; the lines' levels give their parents. A viewer
+  // builds trees by the ten thousand: their lists serve every build of the thread.
+  struct Lists {
+    std::vector<ZQGedcomNodeRef> nodes;
+    std::vector<ZQGedcomNode*> lineAt;
+    std::vector<uint32_t> parentOf;
+    std::vector<uint32_t> childCount;
+    std::vector<uint32_t> path;  // the last line at each level, from the record's own line down
+  };
+  thread_local Lists lists;
+  auto& [nodes, lineAt, parentOf, childCount, path] = lists;
+  nodes.clear();
+  lineAt.clear();
+  parentOf.assign(count, 0);
+  childCount.assign(count, 0);
   const ZQNodeArena::Allocator<ZQGedcomNode> allocator(arena_.get());
   auto keys = keys_.begin();  // the record's keys come in the order of its lines
   for (uint32_t i = 0; i < count; ++i) {
@@ -97,5 +104,9 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
     if (childCount[i] > 0) lineAt[i]->reserveChildren(childCount[i], arena_->listMemory());
   for (uint32_t i = 1; i < count; ++i) lineAt[parentOf[i]]->addChild(std::move(nodes[i]));
   ZQNode::countAllocated(count);
-  return std::move(nodes.front());
+  ZQGedcomNodeRef root = std::move(nodes.front());
+  // One huge record does not keep its lists for the thread's life.
+  constexpr size_t kKeptRoom = 4096;
+  if (nodes.capacity() > kKeptRoom) lists = {};
+  return root;
 }
