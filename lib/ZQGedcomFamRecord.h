@@ -34,7 +34,6 @@ class ZQGedcomFamRecord : public ZQGedcomRecord {
     root();
     return *treeLines_;
   }
-  static ZQGedcomNode* firstOf(const ZQGedcomNodes& lines) { return lines.empty() ? nullptr : lines.front(); }
 
   mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };

@@ -61,7 +61,6 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
     root();
     return *treeLines_;
   }
-  static ZQGedcomNode* firstOf(const ZQGedcomNodes& lines) { return lines.empty() ? nullptr : lines.front(); }
   void parseName();
 
   std::unique_ptr<ZQGedcomName> gedcomName_;

@@ -72,6 +72,11 @@ class ZQGedcomRecord {
   // The first child with this tag of `parent`, one of lines() (null: the
   // record's own line), or null; childWithName without a tree.
   const Line* firstChild(ZQTextView tag, const Line* parent = nullptr) const;
+  // The value of the record's first level-1 line with this tag; absent without one.
+  ZQOptTextView firstChildValue(ZQTextView tag) const {
+    const Line* line = firstChild(tag);
+    return line ? line->valueText() : std::nullopt;
+  }
   // Calls visit(line) for each of the record's level-1 lines with this tag, in file order.
   template <typename Visit>
   void forEachChild(ZQTextView tag, Visit visit) const {
@@ -126,6 +131,8 @@ class ZQGedcomRecord {
   // Collects what the kind of record lists of its tree; called once the
   // tree is there, and again for a new root.
   virtual void collectLines(const ZQGedcomNode* /*root*/) const {}
+  // The first of a list of lines, or null.
+  static ZQGedcomNode* firstOf(const ZQGedcomNodes& lines) { return lines.empty() ? nullptr : lines.front(); }
 
  private:
   static inline const ZQText kNoTag;

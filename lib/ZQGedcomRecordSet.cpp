@@ -104,9 +104,9 @@ void ZQGedcomRecordSet::indexRecords() {
   // is first touched side by side.
   const std::unique_ptr<Entry[]> entries(new Entry[count]);
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
-  // Each record costs a wait for the record, then one for its key and its
-  // line, all three scattered: those of records a few places on are
-  // fetched meanwhile, the record first.
+  // Each record costs a wait for the record, then one for its key, both
+  // scattered: those of records a few places on are fetched meanwhile, the
+  // record first.
   constexpr size_t kRecordAhead = 16, kPartsAhead = 8;
   ZQParallel::runInRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
@@ -114,7 +114,6 @@ void ZQGedcomRecordSet::indexRecords() {
       if (i + kPartsAhead < end) {
         const ZQGedcomRecord& later = *(*records_)[i + kPartsAhead];
         if (later.key()) __builtin_prefetch(later.key()->data());
-        __builtin_prefetch(later.lines().data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       Entry& entry = entries[i];

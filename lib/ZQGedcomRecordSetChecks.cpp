@@ -77,7 +77,6 @@ void fetchLinkSlots(const ZQGedcomRecord& record, const ZQKeyIndex<Record>& inde
 }
 
 ZQOptTextView valueOf(const ZQGedcomNode* line) { return line ? line->value() : std::nullopt; }
-ZQOptTextView valueOf(const Line* line) { return line ? line->valueText() : std::nullopt; }
 
 // See checkReferenceRecordTypes.
 bool linkFits(const ZQGedcomRecord& record, int32_t level, const ZQText& tag, const ZQGedcomRecord& target) {
@@ -202,7 +201,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
   const Line* name = person.firstChild(u"NAME");
   if (!name || !name->value)
     addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber : 0, message("INDI {}", show(key)));
-  const int32_t sex = sexValueOf(valueOf(person.firstChild(u"SEX")));
+  const int32_t sex = sexValueOf(person.firstChildValue(u"SEX"));
 
   int32_t childTotal = 0;
   person.forEachChild(u"FAMC", [&](const Line& famc) {

@@ -13,11 +13,6 @@ namespace {
 
 using Line = ZQGedcomRecord::Line;
 
-ZQOptTextView firstValue(const ZQGedcomRecord& record, ZQTextView tag) {
-  const Line* line = record.firstChild(tag);
-  return line ? line->valueText() : std::nullopt;
-}
-
 ZQGedcomIndiRecord* indiForLink(const ZQGedcomRecordSet& set, ZQOptTextView value) {
   return value ? set.indiWithKey(*value) : nullptr;
 }
@@ -46,7 +41,7 @@ std::vector<ZQGedcomFamRecord*> famsForLinks(const ZQGedcomRecordSet& set, const
 }  // namespace
 
 ZQGedcomFamRecord* ZQGedcomRecordSet::natalFamilyOfIndi(const ZQGedcomIndiRecord* indi) const {
-  return indi ? famForLink(*this, firstValue(*indi, u"FAMC")) : nullptr;
+  return indi ? famForLink(*this, indi->firstChildValue(u"FAMC")) : nullptr;
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::fatherOfIndi(const ZQGedcomIndiRecord* indi) const {
@@ -58,11 +53,11 @@ ZQGedcomIndiRecord* ZQGedcomRecordSet::motherOfIndi(const ZQGedcomIndiRecord* in
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::husbandOfFam(const ZQGedcomFamRecord* fam) const {
-  return fam ? indiForLink(*this, firstValue(*fam, u"HUSB")) : nullptr;
+  return fam ? indiForLink(*this, fam->firstChildValue(u"HUSB")) : nullptr;
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::wifeOfFam(const ZQGedcomFamRecord* fam) const {
-  return fam ? indiForLink(*this, firstValue(*fam, u"WIFE")) : nullptr;
+  return fam ? indiForLink(*this, fam->firstChildValue(u"WIFE")) : nullptr;
 }
 
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::husbandsOfFam(const ZQGedcomFamRecord* fam) const {
@@ -94,7 +89,7 @@ std::vector<ZQGedcomFamRecord*> ZQGedcomRecordSet::spousalFamiliesOfIndi(const Z
 std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::spousesOfIndi(const ZQGedcomIndiRecord* indi) const {
   std::vector<ZQGedcomIndiRecord*> spouses;
   if (!indi) return spouses;
-  int sex = sexValueOf(firstValue(*indi, u"SEX"));
+  int sex = sexValueOf(indi->firstChildValue(u"SEX"));
   if (sex == 0) return spouses;
   for (ZQGedcomFamRecord* fam : spousalFamiliesOfIndi(indi))
     appendIndis(*this, *fam, sex == 1 ? u"WIFE" : u"HUSB", spouses);
