@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev qt6-base-dev xvfb xauth clang-14 libclang-rt-14-dev)
+          libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb xauth clang-14 libclang-rt-14-dev)
 
 install_missing() {
   local missing=() p
