@@ -4,8 +4,10 @@
 // declaration below and one row in the table of main.cpp.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ZQText.h"
@@ -35,16 +37,32 @@ int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
 
-// Splits a command's arguments into positional ones and the flags it knows
-// ("--" ends the flags). False, with a message, on an unknown flag or a
-// wrong number of positional arguments.
+// An option that takes a value, given as "--rules F" or "--rules=F"; `needs`
+// names the value for the message when it is missing ("a rule file").
+struct ZQCliValueOption {
+  std::string_view name;
+  std::string_view needs;
+};
+
+// Splits a command's arguments into positional ones, the flags it knows and
+// the options with values it knows ("--" ends the options). False, with a
+// message, on an unknown option, a missing value or a wrong number of
+// positional arguments.
 struct ZQCliParsed {
   std::vector<std::string> positional;
   std::vector<std::string> flags;
+  std::vector<std::pair<std::string, std::string>> values;  // in the order given
   bool has(std::string_view flag) const;
+  // The last value given for an option, or absent.
+  std::optional<std::string> value(std::string_view option) const;
+  // Every value given for an option that may be repeated.
+  std::vector<std::string> valuesOf(std::string_view option) const;
 };
 bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownFlags, size_t positionalCount,
               ZQCliParsed& parsed, std::string& message);
+bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownFlags,
+              const std::vector<ZQCliValueOption>& valueOptions, size_t positionalCount, ZQCliParsed& parsed,
+              std::string& message);
 
 // Writes "fernlow-cli: MESSAGE" and the command's usage to standard error; gives kCliUsage.
 int cliUsageError(const ZQCliCommand& command, std::string_view message);

@@ -9,23 +9,58 @@ bool ZQCliParsed::has(std::string_view flag) const {
   return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
+std::optional<std::string> ZQCliParsed::value(std::string_view option) const {
+  for (auto given = values.rbegin(); given != values.rend(); ++given)
+    if (given->first == option) return given->second;
+  return std::nullopt;
+}
+
+std::vector<std::string> ZQCliParsed::valuesOf(std::string_view option) const {
+  std::vector<std::string> found;
+  for (const auto& [name, value] : values)
+    if (name == option) found.push_back(value);
+  return found;
+}
+
 bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownFlags, size_t positionalCount,
               ZQCliParsed& parsed, std::string& message) {
-  bool flagsEnded = false;
-  for (const std::string& arg : args) {
-    if (!flagsEnded && arg == "--") {
-      flagsEnded = true;
+  return cliParse(args, knownFlags, {}, positionalCount, parsed, message);
+}
+
+bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownFlags,
+              const std::vector<ZQCliValueOption>& valueOptions, size_t positionalCount, ZQCliParsed& parsed,
+              std::string& message) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
       continue;
     }
-    if (!flagsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (std::find(knownFlags.begin(), knownFlags.end(), arg) == knownFlags.end()) {
-        message = fmt::format("unknown option {}", cliShow(arg));
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    auto option = std::find_if(valueOptions.begin(), valueOptions.end(),
+                               [&](const ZQCliValueOption& known) { return known.name == name; });
+    if (option != valueOptions.end()) {
+      if (equals != std::string::npos) {
+        parsed.values.emplace_back(name, arg.substr(equals + 1));
+      } else if (i + 1 < args.size()) {
+        parsed.values.emplace_back(name, args[++i]);
+      } else {
+        message = fmt::format("{} needs {}", name, option->needs);
         return false;
       }
-      parsed.flags.push_back(arg);
       continue;
     }
-    parsed.positional.push_back(arg);
+    if (std::find(knownFlags.begin(), knownFlags.end(), arg) == knownFlags.end()) {
+      message = fmt::format("unknown option {}", cliShow(arg));
+      return false;
+    }
+    parsed.flags.push_back(arg);
   }
   if (parsed.positional.size() < positionalCount) {
     message = "missing arguments";

@@ -37,24 +37,10 @@ void appendListing(ZQText& out, const ZQNode& root) {
 }  // namespace
 
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
-  // "--rules" takes a value, which the shared flag parser does not know.
-  ZQCliArgs rest;
-  std::optional<std::string> rulesPath;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-      break;
-    }
-    if (args[i] == "--rules") {
-      if (i + 1 == args.size()) return cliUsageError(command, "--rules needs a rule file");
-      rulesPath = args[++i];
-      continue;
-    }
-    rest.push_back(args[i]);
-  }
   ZQCliParsed parsed;
   std::string message;
-  if (!cliParse(rest, {}, 1, parsed, message)) return cliUsageError(command, message);
+  if (!cliParse(args, {}, {{"--rules", "a rule file"}}, 1, parsed, message)) return cliUsageError(command, message);
+  const std::optional<std::string> rulesPath = parsed.value("--rules");
   const std::string& path = parsed.positional[0];
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
