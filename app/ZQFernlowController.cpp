@@ -72,6 +72,7 @@ void ZQFernlowController::releaseDocument() {
   selectedRoot_.reset();
   sortedPersonRecords_.reset();
   personRowMap_.clear();
+  searchMatches_.clear();
   views_.personOutline->reloadData();
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;

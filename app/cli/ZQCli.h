@@ -74,6 +74,8 @@ int cliCannotRead(std::string_view path);
 // "KEY<TAB>display name" of a person, as search and family print it.
 class ZQGedcomIndiRecord;
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
+// The display name alone; absent without a NAME line.
+ZQOptText cliPersonName(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control
 // characters made visible (line ends kept), after flushing the log.

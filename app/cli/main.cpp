@@ -21,13 +21,15 @@ const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
     {"record", "FILE KEY [--xml]", "print the record with key KEY (at-signs included) as GEDCOM text or XML",
      cliRecord},
-    {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
+    {"search", "FILE TEXT [--format tsv|csv|json] [--header]",
+     "print the persons the search field finds for TEXT, as KEY<TAB>name lines; exit 1 when it finds nobody",
+     cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
     {"validate", "FILE [--rules RULEFILE]",
      "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
      cliValidate},
-    {"table", "FILE [--click COLUMN]... [--validate]",
+    {"table", "FILE [--click COLUMN]... [--validate] [--format tsv|csv|json] [--header]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
      "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
@@ -41,7 +43,12 @@ void printUsage(std::FILE* stream) {
   fmt::print(stream,
              "\noptions:\n"
              "  --deliverable intel|powerpc   behave as fernlow (intel, the default) or fernlow-powerpc\n"
-             "  --help                        this text; after a command, that command's usage\n");
+             "  --help                        this text; after a command, that command's usage\n"
+             "  --version                     the version of fernlow-cli\n"
+             "\nformats (table and search):\n"
+             "  --format tsv                  TAB-separated lines, the default; --header adds a line of column names\n"
+             "  --format csv                  RFC 4180 with a header record\n"
+             "  --format json                 an array of objects keyed by the column names\n");
 }
 
 int usageError(std::string_view message) {
@@ -56,6 +63,10 @@ int run(const ZQCliArgs& args) {
     std::string option = args[next++];
     if (option == "--help") {
       printUsage(stdout);
+      return kCliOk;
+    }
+    if (option == "--version") {
+      fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
       return kCliOk;
     }
     std::string value;
