@@ -27,6 +27,9 @@ class ZQQtSegmentedControlPort;
 class ZQQtTablePort;
 class ZQQtWindowPort;
 class ZQRecordOutlineModel;
+class ZQSearchBox;
+class ZQTableKeyboard;
+class ZQWindowSettings;
 
 class ZQMainWindow : public QMainWindow {
   Q_OBJECT
@@ -48,6 +51,11 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  QSplitter* splitter() const { return splitter_; }
+  ZQSearchBox* searchBox() const { return searchBox_; }
+  ZQTableKeyboard* tableKeyboard() const { return tableKeyboard_; }
+  // False at the first start, when no stored settings were there to restore.
+  bool restoredSettings() const { return restoredSettings_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -58,6 +66,8 @@ class ZQMainWindow : public QMainWindow {
   void buildWidgets();
   void buildMenus();
   void connectActions();
+  void buildEverydayMenus();
+  void restoreSettings();
 
   QTableView* table_ = nullptr;
   QTreeView* outline_ = nullptr;
@@ -83,4 +93,8 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtOpenPanelPort> openPanelPort_;
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
   std::unique_ptr<ZQFernlowController> controller_;
+  ZQSearchBox* searchBox_ = nullptr;
+  ZQTableKeyboard* tableKeyboard_ = nullptr;
+  std::unique_ptr<ZQWindowSettings> settings_;
+  bool restoredSettings_ = false;
 };
