@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTableView>
+#include <algorithm>
 
 #include "ZQFernlowController.h"
 #include "ZQQtTablePort.h"
@@ -24,6 +25,15 @@ ZQTableKeyboard::ZQTableKeyboard(QTableView* table, ZQQtTablePort* port, ZQFernl
 bool ZQTableKeyboard::eventFilter(QObject* watched, QEvent* event) {
   if (watched != table_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // The table selects whole rows, so Home and End go to the first and the
+  // last row, not to the row's first and last cell.
+  if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+    const int rows = table_->model()->rowCount();
+    if (rows == 0) return true;
+    const int column = std::max(table_->currentIndex().column(), 0);
+    table_->setCurrentIndex(table_->model()->index(key->key() == Qt::Key_Home ? 0 : rows - 1, column));
+    return true;
+  }
   const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
   const QModelIndex current = table_->currentIndex();
