@@ -2,10 +2,15 @@
 // would, shows one person as a click on the table does, and saves the
 // window as a PNG. scripts/screenshot.sh runs it under Xvfb.
 //
-//   fernlow-screenshot FILE OUTPUT.png [KEY]
+//   fernlow-screenshot FILE OUTPUT.png [KEY] [--first-start]
+//
+// With --first-start the window keeps the size and layout of a first start
+// and shows the person in raw mode, unvalidated. The window always starts
+// from empty settings, so no earlier run changes the picture.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
@@ -23,9 +28,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
+  const bool firstStart = arguments.contains(QStringLiteral("--first-start"));
+  QSettings().clear();
 
   ZQMainWindow window;
-  window.resize(1560, 600);
+  if (!firstStart) window.resize(1560, 600);
   window.show();
   int status = 1;
   QTimer::singleShot(100, &window, [&] {
@@ -37,12 +44,12 @@ int main(int argc, char** argv) {
       QApplication::exit(1);
       return;
     }
-    controller.validate();
+    if (!firstStart) controller.validate();
     QTableView* table = window.personTable();
     QModelIndex cell = table->model()->index(row, 1);
     table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     emit table->clicked(cell);
-    window.checkBox()->click();
+    if (!firstStart) window.checkBox()->click();
     QTimer::singleShot(300, &window, [&] {
       status = window.grab().save(arguments.at(2)) ? 0 : 1;
       QApplication::exit(status);
