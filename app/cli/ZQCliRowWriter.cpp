@@ -44,31 +44,24 @@ void ZQCliRowWriter::addRow(const std::vector<const ZQText*>& cells) {
 
 void ZQCliRowWriter::write(std::FILE* stream) const {
   std::string out;
+  auto addLine = [&out](const auto& fields, auto field, char separator, const char* lineEnd) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out += separator;
+      out += field(fields[i]);
+    }
+    out += lineEnd;
+  };
   if (format_ == ZQCliFormat::Tsv) {
-    auto addLine = [&out](const auto& fields, auto field) {
-      for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += '\t';
-        out += field(fields[i]);
-      }
-      out += '\n';
-    };
-    if (tsvHeader_) addLine(columns_, [](const std::string& name) { return name; });
-    for (const auto& row : rows_) addLine(row, tsvField);
+    if (tsvHeader_) addLine(columns_, [](const std::string& name) { return name; }, '\t', "\n");
+    for (const auto& row : rows_) addLine(row, tsvField, '\t', "\n");
     cliPrintText(stream, fromUtf8(out));
     return;
   }
 
   if (format_ == ZQCliFormat::Csv) {
-    auto addRecord = [&out](const auto& fields, auto field) {
-      for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
-        out += field(fields[i]);
-      }
-      out += "\r\n";
-    };
-    addRecord(columns_, csvField);
-    for (const auto& row : rows_)
-      addRecord(row, [](const std::optional<std::string>& value) { return value ? csvField(*value) : std::string(); });
+    auto csvCell = [](const std::optional<std::string>& value) { return value ? csvField(*value) : std::string(); };
+    addLine(columns_, csvField, ',', "\r\n");
+    for (const auto& row : rows_) addLine(row, csvCell, ',', "\r\n");
   } else {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const auto& row : rows_) {

@@ -65,19 +65,7 @@ class ZQEverydayWindowTest : public testing::Test {
   }
   std::string shown() { return u8opt(controller().shownPersonKey()); }
   // The history, the current entry in brackets.
-  std::string history() {
-    ZQNavigationQueue copy = controller().personQueue();
-    const int32_t current = copy.index();
-    while (copy.back()) {
-    }
-    std::string text;
-    for (int32_t i = 0; i < copy.count(); ++i) {
-      ZQOptText entry = i == 0 ? copy.currentObject() : copy.forward();
-      if (!text.empty()) text += ' ';
-      text += i == current ? "[" + u8opt(entry) + "]" : u8opt(entry);
-    }
-    return text;
-  }
+  std::string history() { return historyText(controller().personQueue()); }
   void clickCell(int row, int column) {
     QModelIndex index = tableModel()->index(row, column);
     table()->scrollTo(index);
