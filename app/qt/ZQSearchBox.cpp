@@ -1,11 +1,12 @@
 #include "ZQSearchBox.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include "ZQFernlowController.h"
 #include "ZQQtSearchFieldPort.h"
 #include "ZQQtText.h"
+#include "ZQSearchMatchModel.h"
 
 namespace {
 constexpr int kVisibleMatches = 12;
@@ -19,14 +20,17 @@ ZQSearchBox::ZQSearchBox(QLineEdit* field, ZQQtSearchFieldPort* port, ZQFernlowC
       controller_(controller),
       showStatus_(std::move(showStatus)),
       focusTable_(std::move(focusTable)),
-      list_(new QListWidget(field)) {
+      matches_(new ZQSearchMatchModel(controller, this)),
+      list_(new QListView(field)) {
   list_->setWindowFlags(Qt::Popup);
+  list_->setModel(matches_);
   list_->setUniformItemSizes(true);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setFocusPolicy(Qt::StrongFocus);
   list_->hide();
-  // Return in the list, a click or a double click: activated.
-  connect(list_, &QListWidget::itemActivated, this, &ZQSearchBox::pick);
-  connect(list_, &QListWidget::itemClicked, this, &ZQSearchBox::pick);
+  // Return in the list or a double click: activated; a single click picks too.
+  connect(list_, &QListView::activated, this, &ZQSearchBox::pick);
+  connect(list_, &QListView::clicked, this, &ZQSearchBox::pick);
 
   connect(field_, &QLineEdit::returnPressed, this, &ZQSearchBox::search);
   // Also sent after returnPressed, and whenever the field loses the focus.
@@ -54,38 +58,22 @@ void ZQSearchBox::search() {
 }
 
 void ZQSearchBox::showMatches() {
-  const std::vector<ZQText>& keys = controller_->searchMatches();
-  list_->clear();
-  if (keys.size() < 2) {
+  matches_->reload();
+  if (matches_->rowCount() < 2) {
     list_->hide();
     return;
   }
-  for (const ZQText& key : keys) {
-    const int32_t row = controller_->rowOfPerson(key);
-    auto cell = [&](const char16_t* column) {
-      const ZQText* value = controller_->tableViewObjectValueForTableColumn(column, row);
-      return value ? toQString(*value) : QString();
-    };
-    QString text = cell(u"name");
-    const QString born = cell(u"birthYear");
-    const QString died = cell(u"deathYear");
-    if (!born.isEmpty() || !died.isEmpty()) text += QStringLiteral(" (%1–%2)").arg(born, died);
-    text += QStringLiteral("   ") + cell(u"id");
-    auto* item = new QListWidgetItem(text, list_);
-    item->setData(Qt::UserRole, toQString(key));
-  }
-  list_->setCurrentRow(0);
-  const int rowHeight = list_->sizeHintForRow(0);
-  const int shown = std::min(list_->count(), kVisibleMatches);
-  list_->resize(std::max(field_->width(), 360), shown * rowHeight + 2 * list_->frameWidth());
+  list_->setCurrentIndex(matches_->index(0));
+  const int shown = std::min(matches_->rowCount(), kVisibleMatches);
+  list_->resize(std::max(field_->width(), 360), shown * list_->sizeHintForRow(0) + 2 * list_->frameWidth());
   list_->move(field_->mapToGlobal(QPoint(0, field_->height())));
   list_->show();
   list_->setFocus(Qt::PopupFocusReason);
 }
 
-void ZQSearchBox::pick(QListWidgetItem* item) {
-  if (!item) return;
-  const ZQText key = fromQString(item->data(Qt::UserRole).toString());
+void ZQSearchBox::pick(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const ZQText key = fromQString(index.data(ZQSearchMatchModel::kKeyRole).toString());
   list_->hide();
   if (controller_->rowOfPerson(key) < 0) return;
   controller_->selectPerson(key, true, true);

@@ -10,9 +10,10 @@
 #include <functional>
 
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class ZQFernlowController;
+class ZQSearchMatchModel;
 class ZQQtSearchFieldPort;
 
 class ZQSearchBox : public QObject {
@@ -25,18 +26,19 @@ class ZQSearchBox : public QObject {
   // Ctrl+F: the focus into the field, its text selected.
   void focusField();
   // The drop-down list of matches (hidden when there is none).
-  QListWidget* matchList() const { return list_; }
+  QListView* matchList() const { return list_; }
 
  private:
   void search();
   void showMatches();
-  void pick(QListWidgetItem* item);
+  void pick(const QModelIndex& index);
 
   QLineEdit* field_;
   ZQQtSearchFieldPort* port_;
   ZQFernlowController* controller_;
   std::function<void(const QString&)> showStatus_;
   std::function<void()> focusTable_;
-  QListWidget* list_;
+  ZQSearchMatchModel* matches_;
+  QListView* list_;
   QString lastSearched_;
 };

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
@@ -16,6 +17,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -81,10 +83,10 @@ class ZQEverydayWindowTest : public testing::Test {
     QTest::keyClicks(window.searchField(), text);
     QTest::keyClick(window.searchField(), Qt::Key_Return);
   }
-  QListWidget* matches() { return window.searchBox()->matchList(); }
+  QListView* matches() { return window.searchBox()->matchList(); }
   QStringList matchTexts() {
     QStringList texts;
-    for (int i = 0; i < matches()->count(); ++i) texts << matches()->item(i)->text();
+    for (int i = 0; i < matches()->model()->rowCount(); ++i) texts << matches()->model()->index(i, 0).data().toString();
     return texts;
   }
 
@@ -266,6 +268,18 @@ TEST_F(ZQEverydayWindowTest, Shortcuts) {
   EXPECT_FALSE(controller().openPath());
   QTest::keyClick(&window, Qt::Key_F5);  // nothing open: nothing to reload
   EXPECT_EQ(tableModel()->rowCount(), 0);
+}
+
+TEST_F(ZQEverydayWindowTest, TheOpenDialogStartsInTheOpenFilesFolder) {
+  QString folder;
+  QTimer::singleShot(0, &window, [&folder] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    folder = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(folder.toStdString(), std::filesystem::path(file.path()).parent_path().string());
 }
 
 TEST_F(ZQEverydayWindowTest, OpenRequestsGoIntoOpenRecent) {
