@@ -160,12 +160,16 @@ void ZQGedcomRecordSet::indexRecords() {
       ZQGedcomRecord* record = entry.record;
       if (!entry.hasKey()) {
         const ZQText& tag = record->tag();
-        if (tag != u"HEAD" && tag != u"TRLR")
+        if (tag != u"HEAD" && tag != u"TRLR") {
           addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
+          reportMissingKey(*record);
+        }
         continue;
       }
-      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record))
+      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record)) {
         addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
+        reportDuplicateKey(*record, *fullIndex_.find(entry.key()));
+      }
     }
   };
   // Each kind keeps the first record of a key, even when another kind took the key first.
@@ -185,6 +189,22 @@ void ZQGedcomRecordSet::indexRecords() {
     }
   };
   ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
+}
+
+void ZQGedcomRecordSet::reportMissingKey(const ZQGedcomRecord& record) const {
+  const std::string tag = toUtf8(record.tag());
+  // Records of a program's own (user tags) need no key.
+  if (tag.starts_with('_')) return;
+  addProblem(errors_, ZQProblemSeverity::Error, "missing-key", record.lineNumber(), {},
+             fmt::format("the {} record on line {} has no key, so nothing can point to it", tag, record.lineNumber()));
+}
+
+void ZQGedcomRecordSet::reportDuplicateKey(const ZQGedcomRecord& record, const ZQGedcomRecord& first) const {
+  const std::string key = toUtf8(*record.key());
+  addProblem(errors_, ZQProblemSeverity::Error, "duplicate-key", record.lineNumber(), key,
+             fmt::format("{} is the key of the {} record on line {} and again of the {} record on line {}; links to "
+                         "{} go to the first",
+                         key, toUtf8(first.tag()), first.lineNumber(), toUtf8(record.tag()), record.lineNumber(), key));
 }
 
 void ZQGedcomRecordSet::indexNames() {
