@@ -195,8 +195,12 @@ void ZQGedcomRecordSet::reportMissingKey(const ZQGedcomRecord& record) const {
   const std::string tag = toUtf8(record.tag());
   // Records of a program's own (user tags) need no key.
   if (tag.starts_with('_')) return;
-  addProblem(errors_, ZQProblemSeverity::Error, "missing-key", record.lineNumber(), {},
-             fmt::format("the {} record on line {} has no key, so nothing can point to it", tag, record.lineNumber()));
+  // "0 @I1 INDI": a key without its closing at-sign is read as the tag.
+  const std::string message =
+      tag.starts_with('@') ? fmt::format("the record on line {} has no key: {} lacks its closing @", record.lineNumber(), tag)
+                           : fmt::format("the {} record on line {} has no key, so nothing can point to it", tag,
+                                         record.lineNumber());
+  addProblem(errors_, ZQProblemSeverity::Error, "missing-key", record.lineNumber(), {}, message);
 }
 
 void ZQGedcomRecordSet::reportDuplicateKey(const ZQGedcomRecord& record, const ZQGedcomRecord& first) const {

@@ -25,6 +25,7 @@ struct ZQCliCommand {
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliFailed = 1;
 inline constexpr int kCliUsage = 2;
+inline constexpr int kCliProblemsFound = 3;  // problems: the file has at least one error
 
 // The commands.
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
@@ -34,6 +35,7 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args);
 
 // Splits a command's arguments into positional ones and the flags it knows
 // ("--" ends the flags). False, with a message, on an unknown flag or a
@@ -62,3 +64,5 @@ ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 void cliPrintText(std::FILE* stream, ZQTextView text);
 // The same for one value inside a message of ours.
 std::string cliShow(std::string_view utf8);
+// The same for one field of TAB-separated output, a TAB written as \x09.
+std::string cliField(std::string_view utf8);
