@@ -523,10 +523,10 @@ ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis, Reading&
   if (!charset) {
     utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(bytes));
     charset = utf8.text && utf8.replaced == 0 ? Charset::Utf8 : Charset::Ansel;
-    reading.set(*charset, fmt::format("the bytes are not {}, {}; they are {}well-formed UTF-8", notThis,
-                                      declaredAs(charValue), *charset == Charset::Utf8 ? "" : "not "));
+    reading.set(*charset, fmt::format("{}; the bytes are {}well-formed UTF-8", declaredAs(charValue),
+                                      *charset == Charset::Utf8 ? "" : "not "));
   } else {
-    reading.set(*charset, fmt::format("the bytes are not {}; {}", notThis, declaredAs(charValue)));
+    reading.set(*charset, declaredAs(charValue));
   }
   ZQLog::write(fmt::format("Bytes are not {}: decoding as {}", notThis, charsetName(*charset)));
   if (utf8.text && *charset == Charset::Utf8) return std::move(utf8.text);
@@ -564,14 +564,16 @@ void reportReading(const Reading& reading, std::string_view bytes, const ZQOptTe
   problems.setDecoding(fmt::format("Read as {} ({})", charsetTitle(reading.charset), reading.why));
   if (reading.replaced > 0) {
     problems.add(ZQProblemSeverity::Error, "bad-bytes", lineOfFirstReplacement(text), {},
-                 fmt::format("{} byte sequences are not valid {} and were replaced by \uFFFD", reading.replaced,
-                             charsetTitle(reading.charset)));
+                 fmt::format("{} {} not valid {} and {} replaced by \uFFFD", reading.replaced,
+                             reading.replaced == 1 ? "byte sequence is" : "byte sequences are",
+                             charsetTitle(reading.charset), reading.replaced == 1 ? "was" : "were"));
   }
   if (reading.charset != Charset::Ansel) return;
   const auto [left, line] = bytesNotAnsel(bytes);
   if (left > 0)
     problems.add(ZQProblemSeverity::Error, "bad-bytes", line, {},
-                 fmt::format("{} bytes are not valid ANSEL and were left out", left));
+                 fmt::format("{} {} not valid ANSEL and {} left out", left, left == 1 ? "byte is" : "bytes are",
+                             left == 1 ? "was" : "were"));
 }
 
 // The one problem of a file that gives no text: what was found before goes.
