@@ -304,24 +304,27 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
 void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
                                     ZQGedcomRecordLinkIndex& familyRoles) const {
   const ZQTextView key = *person.key();
-  const std::string who = toUtf8(key);
+  // Words are made only for a problem: most persons have none.
+  const auto who = [key] { return toUtf8(key); };
   const int32_t personLine = person.lineNumber();
   const Line* name = person.firstChild(u"NAME");
   if (!name || !name->value) {
     addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber : 0, message("INDI {}", show(key)));
     addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? name->lineNumber : personLine, key,
-                 name ? fmt::format("{} has a NAME line without a name", who) : fmt::format("{} has no name", who));
+                 name ? fmt::format("{} has a NAME line without a name", who()) : fmt::format("{} has no name", who()));
   }
   const int32_t sex = sexValueOf(person.firstChildValue(u"SEX"));
 
   // Families that name the person more than once, reported once each; the
-  // families that list the person as a child.
-  std::vector<const ZQGedcomFamRecord*> namedTwice, childOf;
+  // first family that lists the person as a child.
+  std::vector<const ZQGedcomFamRecord*> namedTwice;
+  const ZQGedcomFamRecord* firstChildOf = nullptr;
+  bool reportedTwoFamilies = false;
   const auto reportRoles = [&](const Line& link, const ZQGedcomFamRecord& family,
                                const ZQGedcomRecordLinkIndex::Match& roles) {
     if (roles.total() <= 1 || seenBefore(namedTwice, &family)) return;
     addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", link.lineNumber, key,
-                 fmt::format("{} lists {} {} times: {}", utf8(family.key()), who, roles.total(),
+                 fmt::format("{} lists {} {} times: {}", utf8(family.key()), who(), roles.total(),
                              roleCounts(roles, kRoleNames, 3)));
   };
 
@@ -356,20 +359,23 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
     if (!errors) return;
     if (!named) return reportNotALink(person, famc, errors);
-    const std::string fam = utf8(named->key());
+    const auto fam = [named] { return utf8(named->key()); };
     for (const size_t role : {kHusb, kWife})
       if (roles.count[role] > 0)
         addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", famc.lineNumber, key,
-                     fmt::format("{} is a child of {}, but {} lists {} as {}", who, fam, fam, who, kRoleNames[role]));
+                     fmt::format("{} is a child of {}, but {} lists {} as {}", who(), fam(), fam(), who(),
+                                 kRoleNames[role]));
     if (roles.total() == 0)
       addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", famc.lineNumber, key,
-                   fmt::format("{} is a child of {}, but {} does not list {} as a child", who, fam, fam, who));
+                   fmt::format("{} is a child of {}, but {} does not list {} as a child", who(), fam(), fam(), who()));
     reportRoles(famc, *named, roles);
-    if (roles.count[kChil] > 0 && std::find(childOf.begin(), childOf.end(), named) == childOf.end()) {
-      childOf.push_back(named);
-      if (childOf.size() == 2)
-        addProblemTo(errors, ZQProblemSeverity::Warning, "child-in-two-families", famc.lineNumber, key,
-                     fmt::format("{} is a child of two families, {} and {}", who, utf8(childOf[0]->key()), fam));
+    if (roles.count[kChil] == 0) return;
+    if (!firstChildOf) {
+      firstChildOf = named;
+    } else if (named != firstChildOf && !reportedTwoFamilies) {
+      reportedTwoFamilies = true;
+      addProblemTo(errors, ZQProblemSeverity::Warning, "child-in-two-families", famc.lineNumber, key,
+                   fmt::format("{} is a child of two families, {} and {}", who(), utf8(firstChildOf->key()), fam()));
     }
   });
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
@@ -393,26 +399,26 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
     if (!errors) return;
     if (!named) return reportNotALink(person, fams, errors);
-    const std::string fam = utf8(named->key());
+    const auto fam = [named] { return utf8(named->key()); };
     // Recorded as the other sex contradicts the family; recorded as neither is doubtful.
     const auto reportSex = [&](const char* role, int32_t wanted, const char* wantedName, const char* otherName) {
       if (sex == wanted) return;
       if (sex != 0)
         addProblemTo(errors, ZQProblemSeverity::Error, "sex-conflict", fams.lineNumber, key,
-                     fmt::format("{} is the {} in {} but is recorded as {}", who, role, fam, otherName));
+                     fmt::format("{} is the {} in {} but is recorded as {}", who(), role, fam(), otherName));
       else
         addProblemTo(errors, ZQProblemSeverity::Warning, "sex-conflict", fams.lineNumber, key,
-                     fmt::format("{} is the {} in {} but is not recorded as {}", who, role, fam, wantedName));
+                     fmt::format("{} is the {} in {} but is not recorded as {}", who(), role, fam(), wantedName));
     };
     if (roles.count[kHusb] > 0) reportSex("husband", 1, "male", "female");
     if (roles.count[kWife] > 0) reportSex("wife", 2, "female", "male");
     if (roles.count[kChil] > 0)
       addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", fams.lineNumber, key,
-                   fmt::format("{} is a spouse in {}, but {} lists {} as a child", who, fam, fam, who));
+                   fmt::format("{} is a spouse in {}, but {} lists {} as a child", who(), fam(), fam(), who()));
     if (roles.total() == 0)
       addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", fams.lineNumber, key,
-                   fmt::format("{} is a spouse in {}, but {} lists {} neither as husband nor as wife", who, fam, fam,
-                               who));
+                   fmt::format("{} is a spouse in {}, but {} lists {} neither as husband nor as wife", who(), fam(),
+                               fam(), who()));
     reportRoles(fams, *named, roles);
   });
 
@@ -464,7 +470,7 @@ ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
 void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
                                     ZQGedcomRecordLinkIndex& personLinks) const {
   const ZQTextView key = *family.key();
-  const std::string fam = toUtf8(key);
+  const auto fam = [key] { return toUtf8(key); };
   // Persons that name the family more than once, reported once each.
   std::vector<const ZQGedcomIndiRecord*> namingTwice;
   // The problems of one HUSB, WIFE or CHIL line; the person's side reports
@@ -473,13 +479,14 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
                                const char* linkBack, const ZQGedcomRecordLinkIndex::Match& links) {
     if (!errors) return;
     if (!person) return reportNotALink(family, line, errors);
+    if (links.total() == 1) return;
     const std::string who = utf8(person->key());
     if (links.total() == 0)
       addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", line.lineNumber, key,
-                   fmt::format("{} lists {} as {}, but {} has no {} {}", fam, who, role, who, linkBack, fam));
+                   fmt::format("{} lists {} as {}, but {} has no {} {}", fam(), who, role, who, linkBack, fam()));
     if (links.total() > 1 && !seenBefore(namingTwice, person))
       addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", line.lineNumber, key,
-                   fmt::format("{} names {} {} times: {}", who, fam, links.total(), roleCounts(links, kLinkNames, 2)));
+                   fmt::format("{} names {} {} times: {}", who, fam(), links.total(), roleCounts(links, kLinkNames, 2)));
   };
   const auto linksOf = [&](const ZQGedcomIndiRecord* person) {
     return person ? personLinks.match(*person, key) : ZQGedcomRecordLinkIndex::Match{};
