@@ -5,47 +5,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "ZQProblemList.h"
 #include "ZQProblemsModel.h"
-
-namespace {
-
-// Keeps the rows of the chosen severity whose record, kind or message holds the text.
-class ProblemsFilter : public QSortFilterProxyModel {
- public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-
-  void setSeverity(int severity) {  // -1: all, else a ZQProblemSeverity
-    severity_ = severity;
-    invalidateFilter();
-  }
-  void setText(const QString& text) {
-    text_ = text;
-    invalidateFilter();
-  }
-
- protected:
-  bool filterAcceptsRow(int row, const QModelIndex&) const override {
-    const auto* model = static_cast<const ZQProblemsModel*>(sourceModel());
-    const ZQProblem* problem = model->problemAt(row);
-    if (!problem) return false;
-    if (severity_ >= 0 && static_cast<int>(problem->severity) != severity_) return false;
-    if (text_.isEmpty()) return true;
-    for (const std::string* field : {&problem->message, &problem->key, &problem->kind})
-      if (QString::fromStdString(*field).contains(text_, Qt::CaseInsensitive)) return true;
-    return false;
-  }
-
- private:
-  int severity_ = -1;
-  QString text_;
-};
-
-}  // namespace
 
 ZQProblemsDock::ZQProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), parent) {
   setObjectName("problemsDock");
@@ -68,12 +32,8 @@ ZQProblemsDock::ZQProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), pa
   layout->addLayout(bar);
 
   model_ = new ZQProblemsModel(this);
-  auto* filter = new ProblemsFilter(this);
-  filter->setSourceModel(model_);
-  filter->setSortRole(ZQProblemsModel::kSortRole);
-  filter_ = filter;
   table_ = new QTableView(body);
-  table_->setModel(filter_);
+  table_->setModel(model_);
   table_->setSortingEnabled(true);
   table_->sortByColumn(-1, Qt::AscendingOrder);  // file order until a header is clicked
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,16 +49,16 @@ ZQProblemsDock::ZQProblemsDock(QWidget* parent) : QDockWidget(tr("Problems"), pa
   layout->addWidget(table_, 1);
   setWidget(body);
 
-  connect(severity_, &QComboBox::currentIndexChanged, this,
-          [this, filter] { filter->setSeverity(severity_->currentData().toInt()); });
-  connect(text_, &QLineEdit::textChanged, this, [filter](const QString& text) { filter->setText(text); });
+  const auto refilter = [this] { model_->setFilter(severity_->currentData().toInt(), text_->text()); };
+  connect(severity_, &QComboBox::currentIndexChanged, this, refilter);
+  connect(text_, &QLineEdit::textChanged, this, refilter);
   connect(table_, &QTableView::doubleClicked, this, &ZQProblemsDock::activate);
 }
 
 void ZQProblemsDock::setProblems(const ZQProblemList* problems) { model_->setProblems(problems); }
 
 void ZQProblemsDock::activate(const QModelIndex& index) {
-  if (const ZQProblem* problem = model_->problemAt(filter_->mapToSource(index).row())) emit problemActivated(*problem);
+  if (const ZQProblem* problem = model_->problemAt(index.row())) emit problemActivated(*problem);
 }
 
 bool ZQProblemsDock::eventFilter(QObject* watched, QEvent* event) {

@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
 class ZQProblemList;
 class ZQProblemsModel;
@@ -35,7 +34,6 @@ class ZQProblemsDock : public QDockWidget {
   void activate(const QModelIndex& index);
 
   ZQProblemsModel* model_ = nullptr;
-  QSortFilterProxyModel* filter_ = nullptr;
   QTableView* table_ = nullptr;
   QComboBox* severity_ = nullptr;
   QLineEdit* text_ = nullptr;

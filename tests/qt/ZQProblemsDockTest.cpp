@@ -56,6 +56,11 @@ TEST_F(ZQProblemsDockTest, ShowsTheLoadsProblemsAndCountsThem) {
   EXPECT_EQ(problemCell(1, 4).toStdString(), "FAMC @F9@ points to no record");
   EXPECT_EQ(window.statusSummary()->text().toStdString(), "2 persons · 1 family · 2 errors · 0 warnings");
 
+  problems()->sortByColumn(4, Qt::DescendingOrder);  // by message
+  EXPECT_EQ(problemCell(0, 4).toStdString(), "FAMC @F9@ points to no record");
+  problems()->sortByColumn(1, Qt::AscendingOrder);  // by line
+  EXPECT_EQ(problemCell(0, 1).toStdString(), "6");
+
   window.problemsDock()->textFilter()->setText("famc");
   EXPECT_EQ(problems()->model()->rowCount(), 1);
   window.problemsDock()->textFilter()->clear();
