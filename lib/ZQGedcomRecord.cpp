@@ -229,6 +229,19 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
     recordStart.reset();
   };
 
+  // Lines before the first record, reported as one stretch: a file that
+  // is no GEDCOM at all is nothing but such lines.
+  int32_t strayFirst = 0, strayLast = 0;
+  auto reportStrayLines = [&]() {
+    if (strayFirst == 0) return;
+    addProblem(errors, ZQProblemSeverity::Warning, "invalid-line", strayFirst, {},
+               strayFirst == strayLast
+                   ? fmt::format("line {} stands before the first record and was left out", strayFirst)
+                   : fmt::format("lines {} to {} stand before the first record and were left out", strayFirst,
+                                 strayLast));
+    strayFirst = 0;
+  };
+
   // The key of the record a problem belongs to: the one being read.
   auto currentKey = [&]() -> std::string {
     if (!recordStart) return {};
@@ -265,17 +278,19 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       finishRecord();
       if (maxCount > 0 && made == maxCount) return records;
       recordStart = table->size();
+      reportStrayLines();
     }
     // Lines before the first level-0 line hang from nothing: they count for
     // the levels of the lines after them, and are dropped.
     if (!recordStart) {
-      addProblem(errors, ZQProblemSeverity::Warning, "invalid-line", lineNumber, {},
-                 fmt::format("line {} stands before the first record and was left out", lineNumber));
+      if (strayFirst == 0) strayFirst = lineNumber;
+      strayLast = lineNumber;
       continue;
     }
     table->add(*parts, lineNumber);
   }
   finishRecord();
+  reportStrayLines();
   return records;
 }
 

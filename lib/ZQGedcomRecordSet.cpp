@@ -79,6 +79,7 @@ ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
 void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner) {
   if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner));
+  if (text && count() == 0) reportNoRecords(*text);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
   // The checks never read the name index and building it logs nothing, so
@@ -189,6 +190,12 @@ void ZQGedcomRecordSet::indexRecords() {
     }
   };
   ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
+}
+
+void ZQGedcomRecordSet::reportNoRecords(ZQTextView text) const {
+  const bool blank = std::all_of(text.begin(), text.end(), [](char16_t c) { return ZQUnicode::isWhiteOrNewline(c); });
+  addProblem(errors_, ZQProblemSeverity::Error, blank ? "empty-file" : "not-gedcom", 0, {},
+             blank ? "the file is empty" : "the file holds no GEDCOM record: no line starts with level 0");
 }
 
 void ZQGedcomRecordSet::reportMissingKey(const ZQGedcomRecord& record) const {

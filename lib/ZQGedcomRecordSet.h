@@ -136,6 +136,8 @@ class ZQGedcomRecordSet {
   void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
   void indexRecords();
   void indexNames();
+  // The problem of a text that gave no record at all.
+  void reportNoRecords(ZQTextView text) const;
   // The index's problems for a record without a key and a second record of a key.
   void reportMissingKey(const ZQGedcomRecord& record) const;
   void reportDuplicateKey(const ZQGedcomRecord& record, const ZQGedcomRecord& first) const;

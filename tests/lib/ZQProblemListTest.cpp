@@ -56,6 +56,14 @@ TEST(ZQProblemList, EachKindOnceWithLineKeyAndMessage) {
        {"3|error|bad-level|@I1@|line 3: level -1 is below 0; the line was left out"}},
       {"line before the first record", {"1 NAME stray", "0 @I1@ INDI", "1 NAME A /B/"},
        {"1|warning|invalid-line||line 1 stands before the first record and was left out"}},
+      {"lines before the first record", {"1 NAME stray", "", "2 DATE 1900", "0 @I1@ INDI", "1 NAME A /B/"},
+       {"1|warning|invalid-line||lines 1 to 3 stand before the first record and were left out"}},
+      {"no GEDCOM at all", {"1 Dear all,", "Yours"},
+       {"0|error|not-gedcom||the file holds no GEDCOM record: no line starts with level 0",
+        "1|warning|invalid-line||line 1 stands before the first record and was left out",
+        "2|error|line-syntax||line 2 is not a GEDCOM line (a level, an optional key, a tag of two or more characters "
+        "and an optional value): \"Yours\""}},
+      {"empty", {" ", ""}, {"0|error|empty-file||the file is empty"}},
       {"duplicate key", {"0 @I1@ INDI", "1 NAME A /B/", "0 @I1@ INDI", "1 NAME C /D/"},
        {"3|error|duplicate-key|@I1@|@I1@ is the key of the INDI record on line 1 and again of the INDI record on "
         "line 3; links to @I1@ go to the first"}},
