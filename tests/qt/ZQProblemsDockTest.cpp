@@ -68,6 +68,12 @@ TEST_F(ZQProblemsDockTest, ShowsTheLoadsProblemsAndCountsThem) {
   EXPECT_EQ(problems()->model()->rowCount(), 0);
 }
 
+TEST_F(ZQProblemsDockTest, AClickOnTheStatusBarOpensThePanel) {
+  window.problemsDock()->hide();
+  QTest::mouseClick(window.statusSummary(), Qt::LeftButton);
+  EXPECT_TRUE(window.problemsDock()->isVisible());
+}
+
 TEST_F(ZQProblemsDockTest, ADoubleClickShowsTheRecordWithTheLineSelected) {
   const QModelIndex second = problems()->model()->index(1, 4);
   problems()->scrollTo(second);
