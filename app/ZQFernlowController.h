@@ -14,6 +14,7 @@
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
 #include "ZQNavigationQueue.h"
+#include "ZQProblemList.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
@@ -80,6 +81,8 @@ class ZQFernlowController {
   const ZQOptText& lastCol() const { return lastCol_; }
   bool sortAscending() const { return sortAscending_; }
   const ZQNavigationQueue& personQueue() const { return personQueue_; }
+  // What the load and the last Validate found in the open file, in line order.
+  const ZQProblemList& problems() const { return problems_; }
   // The row of a person key, or -1.
   int32_t rowOfPerson(const ZQText& key) const;
   // The record of a row, or null.
@@ -119,6 +122,7 @@ class ZQFernlowController {
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
+  ZQProblemList problems_;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

@@ -27,6 +27,7 @@ struct ZQCliCommand {
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliFailed = 1;
 inline constexpr int kCliUsage = 2;
+inline constexpr int kCliProblemsFound = 3;  // problems: the file has at least one error
 
 // The commands.
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
@@ -36,6 +37,7 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args);
 
 // An option that takes a value, given as "--rules F" or "--rules=F"; `needs`
 // names the value for the message when it is missing ("a rule file").
@@ -80,3 +82,5 @@ ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 void cliPrintText(std::FILE* stream, ZQTextView text);
 // The same for one value inside a message of ours.
 std::string cliShow(std::string_view utf8);
+// The same for one field of TAB-separated output, a TAB written as \x09.
+std::string cliField(std::string_view utf8);

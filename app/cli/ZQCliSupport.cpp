@@ -107,3 +107,9 @@ void cliPrintText(std::FILE* stream, ZQTextView text) {
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }
+
+std::string cliField(std::string_view utf8) {
+  std::string escaped;
+  for (const char c : cliShow(utf8)) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
+  return escaped;
+}

@@ -14,13 +14,7 @@ namespace {
 
 // A cell's text on one line of tab-separated output: a TAB inside a value
 // would start a new field, so it is written as \x09 like other controls.
-std::string cellText(const ZQText* value) {
-  if (!value) return std::string();
-  std::string text = cliShow(toUtf8(*value));
-  std::string escaped;
-  for (char c : text) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
-  return escaped;
-}
+std::string cellText(const ZQText* value) { return value ? cliField(toUtf8(*value)) : std::string(); }
 
 }  // namespace
 

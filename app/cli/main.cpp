@@ -31,6 +31,10 @@ const ZQCliCommand kCommands[] = {
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
      "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
+    {"problems", "FILE [--validate] [--json]",
+     "print what is wrong with FILE, one LINE<TAB>SEVERITY<TAB>KIND<TAB>KEY<TAB>MESSAGE line per problem in line "
+     "order, or one JSON array; with --validate also every line the rules do not allow",
+     cliProblems},
 };
 
 void printUsage(std::FILE* stream) {
@@ -41,7 +45,13 @@ void printUsage(std::FILE* stream) {
   fmt::print(stream,
              "\noptions:\n"
              "  --deliverable intel|powerpc   behave as fernlow (intel, the default) or fernlow-powerpc\n"
-             "  --help                        this text; after a command, that command's usage\n");
+             "  --help                        this text; after a command, that command's usage\n"
+             "  --quiet                       no log on standard error (load: none on standard output); any command\n"
+             "\nexit status:\n"
+             "  0  done (problems: no error found; warnings alone give 0)\n"
+             "  1  failed: the file cannot be read, or a key or rule file is unknown\n"
+             "  2  usage error\n"
+             "  3  problems: the file has at least one error\n");
 }
 
 int usageError(std::string_view message) {
@@ -49,14 +59,36 @@ int usageError(std::string_view message) {
   return kCliUsage;
 }
 
+// Takes a --quiet (before any "--") out of a command's arguments.
+bool takeQuiet(ZQCliArgs& args) {
+  for (auto arg = args.begin(); arg != args.end() && *arg != "--"; ++arg) {
+    if (*arg != "--quiet") continue;
+    args.erase(arg);
+    takeQuiet(args);
+    return true;
+  }
+  return false;
+}
+
+// Silences the log for the rest of the run; standard output stays as it is.
+void silenceLog() {
+  static std::FILE* const discard = std::fopen("/dev/null", "w");
+  if (discard) ZQLog::setOutput(discard, ZQLog::Style::Bare);
+}
+
 int run(const ZQCliArgs& args) {
   size_t next = 0;
+  bool quiet = false;
 
   while (next < args.size() && args[next].starts_with("--")) {
     std::string option = args[next++];
     if (option == "--help") {
       printUsage(stdout);
       return kCliOk;
+    }
+    if (option == "--quiet") {
+      quiet = true;
+      continue;
     }
     std::string value;
     if (option.starts_with("--deliverable=")) {
@@ -86,6 +118,12 @@ int run(const ZQCliArgs& args) {
         fmt::print(stdout, "usage: fernlow-cli {} {}\n    {}\n", command.name, command.usage, command.summary);
         return kCliOk;
       }
+    }
+    // load has a --quiet of its own, which also keeps its log off standard output.
+    if (std::string_view(command.name) == "load") {
+      if (quiet) rest.insert(rest.begin(), "--quiet");
+    } else if (takeQuiet(rest) || quiet) {
+      silenceLog();
     }
     return command.run(command, rest);
   }

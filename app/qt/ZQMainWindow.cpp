@@ -48,6 +48,7 @@ QString droppedFile(const QMimeData* mime) {
 ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   buildWidgets();
   buildMenus();
+  buildProblemsViews();
 
   tablePort_ = std::make_unique<ZQQtTablePort>(table_, tableModel_, gridDelegate_);
   outlinePort_ = std::make_unique<ZQQtOutlinePort>(outline_, outlineModel_);
@@ -56,6 +57,7 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   labelPort_ = std::make_unique<ZQQtLabelPort>(pathLabel_);
   segmentsPort_ = std::make_unique<ZQQtSegmentedControlPort>(backButton_, forwardButton_);
   windowPort_ = std::make_unique<ZQQtWindowPort>(this, [this] { table_->setFocus(Qt::OtherFocusReason); });
+  windowPort_->setProblemsChanged([this] { showProblems(); });
   openPanelPort_ = std::make_unique<ZQQtOpenPanelPort>(this);
   recentPort_ = std::make_unique<ZQQtRecentDocumentsPort>(recentMenu_, [this](const QString& path) { openRequest(path); });
 

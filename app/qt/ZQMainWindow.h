@@ -15,6 +15,8 @@ class QTableView;
 class QToolButton;
 class QTreeView;
 class ZQFernlowController;
+class ZQProblemsDock;
+struct ZQProblem;
 class ZQGridDelegate;
 class ZQPersonTableModel;
 class ZQQtCheckBoxPort;
@@ -48,6 +50,8 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  ZQProblemsDock* problemsDock() const { return problemsDock_; }
+  QLabel* statusSummary() const { return statusSummary_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -58,6 +62,10 @@ class ZQMainWindow : public QMainWindow {
   void buildWidgets();
   void buildMenus();
   void connectActions();
+  // The problems panel and the status bar (ZQMainWindowProblems.cpp).
+  void buildProblemsViews();
+  void showProblems();
+  void showRecordOfProblem(const ZQProblem& problem);
 
   QTableView* table_ = nullptr;
   QTreeView* outline_ = nullptr;
@@ -68,6 +76,9 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton_ = nullptr;
   QToolButton* forwardButton_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  ZQProblemsDock* problemsDock_ = nullptr;
+  QLabel* statusSummary_ = nullptr;
+  QLabel* statusDecoding_ = nullptr;
 
   ZQPersonTableModel* tableModel_ = nullptr;
   ZQRecordOutlineModel* outlineModel_ = nullptr;
