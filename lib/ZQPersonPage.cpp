@@ -58,6 +58,8 @@ ZQPersonPage::Note noteOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& re
   return note;
 }
 
+bool isNo(ZQOptTextView value) { return value && (*value == u"N" || *value == u"n"); }
+
 bool isNoteTag(ZQTextView tag) { return tag == u"NOTE" || tag == u"SNOTE"; }
 
 ZQPersonPage::Event eventOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record, const Line& line) {
@@ -191,7 +193,9 @@ ZQPersonPage::SpouseFamily spouseFamilyOf(const ZQGedcomRecordSet& set, const ZQ
     shown.otherSpouses.assign(std::make_move_iterator(partners.begin() + 1), std::make_move_iterator(partners.end()));
   }
   if (const Line* marriage = family->firstChild(u"MARR")) shown.marriage = eventOf(set, *family, *marriage);
-  if (const Line* divorce = family->firstChild(u"DIV")) shown.divorce = eventOf(set, *family, *divorce);
+  // Files often say "1 DIV N" for a marriage that did not end in divorce.
+  const Line* divorce = family->firstChild(u"DIV");
+  if (divorce && !isNo(divorce->valueText())) shown.divorce = eventOf(set, *family, *divorce);
   shown.children = personsOf(set, *family, {u"CHIL"}, ZQTextView());
   return shown;
 }

@@ -72,7 +72,7 @@ struct ZQPersonPage {
     std::optional<Person> spouse;  // the first other HUSB or WIFE
     std::vector<Person> otherSpouses;
     std::optional<Event> marriage;
-    std::optional<Event> divorce;
+    std::optional<Event> divorce;  // not for a DIV line that says N
     std::vector<Person> children;  // in the family's order
   };
 

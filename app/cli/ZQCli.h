@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/ZQText.h"
 
 struct ZQCliCommand;
@@ -34,6 +36,18 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliPerson(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliPedigree(const ZQCliCommand& command, const ZQCliArgs& args);
+
+// A record key as typed on the command line, with or without its at-signs
+// ("I1" and "@I1@"), as the records write it: "@I1@".
+ZQText cliRecordKey(std::string_view typed);
+// A value from a file as one TAB-separated field: its controls, TAB and
+// line breaks included, written as \xNN.
+std::string cliField(ZQTextView text);
+// A command's JSON output, ended by a line end; text that is not valid
+// UTF-8 is replaced, so the output always parses.
+std::string cliJsonText(const nlohmann::ordered_json& json);
 
 // Splits a command's arguments into positional ones and the flags it knows
 // ("--" ends the flags). False, with a message, on an unknown flag or a

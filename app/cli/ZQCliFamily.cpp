@@ -39,7 +39,7 @@ int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args) {
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
   const ZQGedcomRecordSet& set = *document->recordSet();
-  const ZQText wanted = fromUtf8(key);
+  const ZQText wanted = cliRecordKey(key);
   const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
   if (!person) {
     cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));

@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
+#include "ZQGedcomNode.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -72,3 +74,24 @@ void cliPrintText(std::FILE* stream, ZQTextView text) {
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }
+
+std::string cliJsonText(const nlohmann::ordered_json& json) {
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+ZQText cliRecordKey(std::string_view typed) {
+  ZQText key = fromUtf8(typed);
+  if (isCrossReference(ZQTextView(key))) return key;
+  return u"@" + key + u"@";
+}
+
+std::string cliField(ZQTextView text) {
+  const std::string shown = cliShow(toUtf8(text));
+  std::string field;
+  field.reserve(shown.size());
+  for (char c : shown) {
+    if (c == '\t') field += "\\x09";
+    else field += c;
+  }
+  return field;
+}

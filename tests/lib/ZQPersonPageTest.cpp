@@ -36,7 +36,7 @@ constexpr const char* kFamilies =
     "0 @I11@ INDI\n1 NAME Ben /Loop/\n1 FAMC @F6@\n1 FAMS @F5@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1920\n2 PLAC York\n1 DIV\n2 DATE 1930\n"
     "1 CHIL @I5@\n1 CHIL @I4@\n"
-    "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I6@\n1 CHIL @I4@\n"
+    "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 DIV N\n1 CHIL @I6@\n1 CHIL @I4@\n"
     "0 @F3@ FAM\n1 WIFE @I7@\n1 WIFE @I8@\n1 MARR\n2 DATE 2015\n"
     "0 @F4@ FAM\n1 HUSB @I9@\n1 WIFE @I99@\n1 CHIL @I98@\n"
     "0 @F5@ FAM\n1 HUSB @I11@\n1 CHIL @I10@\n"
