@@ -10,17 +10,22 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSpinBox;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeView;
 class ZQFernlowController;
 class ZQGridDelegate;
+class ZQPedigreeView;
+class ZQPersonPageView;
 class ZQPersonTableModel;
 class ZQQtCheckBoxPort;
 class ZQQtLabelPort;
 class ZQQtOpenPanelPort;
 class ZQQtOutlinePort;
+class ZQQtPersonPagePort;
 class ZQQtRecentDocumentsPort;
 class ZQQtSearchFieldPort;
 class ZQQtSegmentedControlPort;
@@ -48,6 +53,12 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  // The tabs beside the table: Person (the page), Record (the outline), Tree (the chart).
+  QTabWidget* detailTabs() const { return detailTabs_; }
+  ZQPersonPageView* personPageView() const { return personPageView_; }
+  ZQPedigreeView* pedigreeView() const { return pedigreeView_; }
+  QSpinBox* generationsBox() const { return generationsBox_; }
+  QSplitter* splitter() const { return splitter_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,6 +67,8 @@ class ZQMainWindow : public QMainWindow {
 
  private:
   void buildWidgets();
+  // The Person, Record and Tree tabs; the outline must exist.
+  QWidget* buildDetailTabs(QWidget* parent);
   void buildMenus();
   void connectActions();
 
@@ -68,6 +81,10 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton_ = nullptr;
   QToolButton* forwardButton_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QTabWidget* detailTabs_ = nullptr;
+  ZQPersonPageView* personPageView_ = nullptr;
+  ZQPedigreeView* pedigreeView_ = nullptr;
+  QSpinBox* generationsBox_ = nullptr;
 
   ZQPersonTableModel* tableModel_ = nullptr;
   ZQRecordOutlineModel* outlineModel_ = nullptr;
@@ -82,5 +99,6 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtWindowPort> windowPort_;
   std::unique_ptr<ZQQtOpenPanelPort> openPanelPort_;
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
+  std::unique_ptr<ZQQtPersonPagePort> personPagePort_;
   std::unique_ptr<ZQFernlowController> controller_;
 };
