@@ -69,6 +69,10 @@ int cliCannotRead(std::string_view path);
 
 // "KEY<TAB>display name" of a person, as search and family print it.
 class ZQGedcomIndiRecord;
+class ZQGedcomRecordSet;
+// The person with the typed key (with or without at-signs), or null after
+// writing "fernlow-cli: no person with key KEY in PATH" to standard error.
+const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key);
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control

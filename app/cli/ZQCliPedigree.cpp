@@ -109,15 +109,11 @@ int cliPedigree(const ZQCliCommand& command, const ZQCliArgs& arguments) {
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
   const ZQGedcomRecordSet& set = *document->recordSet();
-  const ZQText wanted = cliRecordKey(key);
-  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
-  if (!person) {
-    cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
-    return kCliFailed;
-  }
+  const ZQGedcomIndiRecord* person = cliPersonOrFail(set, path, key);
+  if (!person) return kCliFailed;
   std::vector<ZQPedigree::Ancestor> ancestors = ZQPedigree::ancestorsOf(set, *person, generations);
-  const std::string out =
-      parsed.has("--json") ? cliJsonText(pedigreeJson(wanted, generations, ancestors)) : pedigreeText(ancestors);
+  const std::string out = parsed.has("--json") ? cliJsonText(pedigreeJson(cliRecordKey(key), generations, ancestors))
+                                               : pedigreeText(ancestors);
   ZQLog::flush();
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
@@ -178,12 +177,11 @@ int cliPerson(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
-  std::optional<Page> page = Page::of(*document->recordSet(), cliRecordKey(key));
-  if (!page) {
-    cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
-    return kCliFailed;
-  }
-  const std::string out = parsed.has("--json") ? cliJsonText(pageJson(*page)) : pageText(*page);
+  const ZQGedcomRecordSet& set = *document->recordSet();
+  const ZQGedcomIndiRecord* person = cliPersonOrFail(set, path, key);
+  if (!person) return kCliFailed;
+  const Page page = Page::of(set, *person);
+  const std::string out = parsed.has("--json") ? cliJsonText(pageJson(page)) : pageText(page);
   ZQLog::flush();
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);

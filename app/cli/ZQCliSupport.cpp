@@ -5,6 +5,7 @@
 
 #include "ZQCli.h"
 #include "ZQGedcomNode.h"
+#include "ZQGedcomRecordSet.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -83,6 +84,13 @@ ZQText cliRecordKey(std::string_view typed) {
   ZQText key = fromUtf8(typed);
   if (isCrossReference(ZQTextView(key))) return key;
   return u"@" + key + u"@";
+}
+
+const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key) {
+  const ZQText wanted = cliRecordKey(key);
+  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
+  if (!person) cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
+  return person;
 }
 
 std::string cliField(ZQTextView text) {
