@@ -138,10 +138,12 @@ std::vector<ZQPersonPage::Person> halfSiblingsOf(const ZQGedcomRecordSet& set, c
   listed.emplace(self);
   for (const ZQPersonPage::Person& sibling : shown.siblings) listed.insert(sibling.key);
   std::vector<ZQPersonPage::Person> halves;
+  // Each family read once, however often a parent names it.
+  std::unordered_set<const ZQGedcomFamRecord*> read{&family};
   for (const std::optional<ZQPersonPage::Person>& parent : {shown.father, shown.mother}) {
     if (!parent || parent->missing) continue;
     for (const ZQGedcomFamRecord* other : set.spousalFamiliesOfIndi(set.indiWithKey(parent->key))) {
-      if (other == &family) continue;
+      if (!read.insert(other).second) continue;
       for (ZQPersonPage::Person& child : personsOf(set, *other, {u"CHIL"}, self))
         if (listed.insert(child.key).second) halves.push_back(std::move(child));
     }
@@ -225,6 +227,10 @@ std::optional<ZQPersonPage> ZQPersonPage::of(const ZQGedcomRecordSet& set, ZQTex
 ZQPersonPage ZQPersonPage::of(const ZQGedcomRecordSet& set, const ZQGedcomIndiRecord& person) {
   ZQPersonPage page;
   page.key = person.key().value_or(ZQText());
+  // A family named twice by the person is shown once: a file that repeats
+  // a link to a large family would otherwise repeat all of it.
+  std::unordered_set<ZQTextView> parentFamilies;
+  std::unordered_set<ZQTextView> spouseFamilies;
   for (const Line& line : person.lines()) {
     if (line.level == 0) continue;
     const ZQText& tag = person.tagOf(line);
@@ -240,9 +246,11 @@ ZQPersonPage ZQPersonPage::of(const ZQGedcomRecordSet& set, const ZQGedcomIndiRe
     } else if (isNoteTag(tag)) {
       page.notes.push_back(noteOf(set, person, line));
     } else if (tag == u"FAMC") {
-      if (line.valueText()) page.parents.push_back(parentFamilyOf(set, person, line));
+      if (line.valueText() && parentFamilies.insert(*line.valueText()).second)
+        page.parents.push_back(parentFamilyOf(set, person, line));
     } else if (tag == u"FAMS") {
-      if (line.valueText()) page.families.push_back(spouseFamilyOf(set, person, line));
+      if (line.valueText() && spouseFamilies.insert(*line.valueText()).second)
+        page.families.push_back(spouseFamilyOf(set, person, line));
     } else if (isEventLine(person, line)) {
       page.events.push_back(eventOf(set, person, line));
     }

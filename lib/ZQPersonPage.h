@@ -88,8 +88,8 @@ struct ZQPersonPage {
   std::vector<Event> events;
   std::vector<Note> notes;
   std::vector<Source> sources;  // every citation of the record, events' included
-  std::vector<ParentFamily> parents;  // in the order of the FAMC lines
-  std::vector<SpouseFamily> families;  // in the order of the FAMS lines
+  std::vector<ParentFamily> parents;  // in the order of the FAMC lines, each family once
+  std::vector<SpouseFamily> families;  // in the order of the FAMS lines, each family once
 };
 
 // The display name and years of a person: the form in which the page and

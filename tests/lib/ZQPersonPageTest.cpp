@@ -1,5 +1,6 @@
 #include "ZQPersonPage.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -31,7 +32,7 @@ constexpr const char* kFamilies =
     "0 @I6@ INDI\n1 NAME Kit /Smith/\n1 FAMC @F2@\n"
     "0 @I7@ INDI\n1 NAME Eve /Lee/\n1 SEX F\n1 FAMS @F3@\n"
     "0 @I8@ INDI\n1 NAME Ida /Ray/\n1 SEX F\n1 FAMS @F3@\n"
-    "0 @I9@ INDI\n1 NAME Max /Orr/\n1 SEX M\n1 FAMS @F4@\n1 FAMS @F99@\n"
+    "0 @I9@ INDI\n1 NAME Max /Orr/\n1 SEX M\n1 FAMS @F4@\n1 FAMS @F99@\n1 FAMS @F4@\n"
     "0 @I10@ INDI\n1 NAME Abe /Loop/\n1 FAMC @F5@\n1 FAMS @F6@\n"
     "0 @I11@ INDI\n1 NAME Ben /Loop/\n1 FAMC @F6@\n1 FAMS @F5@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1920\n2 PLAC York\n1 DIV\n2 DATE 1930\n"
@@ -159,6 +160,7 @@ const PageCase kPages[] = {
     // Two wives: each is the other's spouse.
     {"@I7@", "families", "@F3@ spouse @I8@ Ray, Ida married 2015 <absent>"},
     {"@I8@", "families", "@F3@ spouse @I7@ Lee, Eve married 2015 <absent>"},
+    // A missing spouse and a missing family; the repeated link shows once.
     {"@I9@", "families", "@F4@ spouse @I99@ missing children @I98@ missing / @F99@ missing"},
     // Father and son of each other: one step each way, nothing more.
     {"@I10@", "parents", "@F5@ pedi <absent> father @I11@ Loop, Ben"},
@@ -207,15 +209,21 @@ TEST(ZQPersonPageTest, ShowsThePersonsOfTheSharedFiles) {
     size_t spouses = 0;
     for (const ZQGedcomIndiRecord* person : set->indiRecords()) {
       ZQPersonPage page = ZQPersonPage::of(*set, *person);
-      EXPECT_EQ(page.parents.size() + page.families.size(),
-                set->natalFamiliesOfIndi(person).size() + set->spousalFamiliesOfIndi(person).size() +
-                    [&] {
-                      size_t missing = 0;
-                      for (const auto& family : page.parents) missing += family.missing;
-                      for (const auto& family : page.families) missing += family.missing;
-                      return missing;
-                    }());
+      // Each family the person names, once, in the person's order.
+      std::vector<ZQText> named[2];
+      for (const ZQGedcomRecord::Line& line : person->lines()) {
+        const ZQText& tag = person->tagOf(line);
+        if (line.level != 1 || !line.valueText() || (tag != u"FAMC" && tag != u"FAMS")) continue;
+        std::vector<ZQText>& list = named[tag == u"FAMS"];
+        if (std::find(list.begin(), list.end(), *line.valueText()) == list.end()) list.emplace_back(*line.valueText());
+      }
+      std::vector<ZQText> shown[2];
+      for (const auto& family : page.parents) shown[0].push_back(family.family);
+      for (const auto& family : page.families) shown[1].push_back(family.family);
+      EXPECT_EQ(shown[0], named[0]);
+      EXPECT_EQ(shown[1], named[1]);
       for (const ZQPersonPage::SpouseFamily& family : page.families) {
+        EXPECT_EQ(family.missing, set->famWithKey(family.family) == nullptr);
         if (!family.spouse) continue;
         ++spouses;
         EXPECT_EQ(family.spouse->missing, set->indiWithKey(family.spouse->key) == nullptr);
