@@ -27,16 +27,29 @@ ZQOptText childValue(const ZQGedcomRecord& record, const Line& parent, ZQTextVie
   return child ? ownedText(child->valueText()) : std::nullopt;
 }
 
-// A line's value with its CONC lines joined on directly and its CONT lines
-// each on a line of its own, as a long text is split in a file.
+// Appends a CONC line's value directly and a CONT line's on a line of its
+// own; false for any other line.
+bool appendContinuation(const ZQGedcomRecord& record, const Line& line, ZQText& text) {
+  const ZQText& tag = record.tagOf(line);
+  if (tag != u"CONC" && tag != u"CONT") return false;
+  if (tag == u"CONT") text += u'\n';
+  text += line.valueText().value_or(ZQTextView());
+  return true;
+}
+
+// A line's value with its CONC and CONT lines joined on, as a long text is
+// split in a file. Some programs write those lines at the level of the
+// line they continue instead of one below: CONC and CONT lines right after
+// the line's own lines, at its level, continue it too.
 ZQText joinedText(const ZQGedcomRecord& record, const Line& line) {
   ZQText text(line.valueText().value_or(ZQTextView()));
-  forEachChildOf(record, line, [&](const Line& child) {
-    const ZQText& tag = record.tagOf(child);
-    if (tag != u"CONC" && tag != u"CONT") return;
-    if (tag == u"CONT") text += u'\n';
-    text += child.valueText().value_or(ZQTextView());
-  });
+  forEachChildOf(record, line, [&](const Line& child) { appendContinuation(record, child, text); });
+  const std::span<const Line> all = record.lines();
+  const Line* end = all.data() + all.size();
+  const Line* next = &line + 1;
+  while (next != end && next->level > line.level) ++next;
+  for (; next != end && next->level == line.level && appendContinuation(record, *next, text); ++next) {
+  }
   return text;
 }
 

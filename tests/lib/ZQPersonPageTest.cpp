@@ -22,7 +22,7 @@ constexpr const char* kFamilies =
     "1 OCCU Farmer\n1 _MILT\n2 DATE 1914\n1 _UID 1234\n"
     "1 DEAT\n2 DATE 1950\n2 AGE 60y\n2 CAUS Fever\n2 NOTE At home\n"
     "1 EVEN\n2 TYPE Prize\n"
-    "1 NOTE Inline te\n2 CONC xt\n2 CONT Next line\n1 NOTE @N1@\n1 NOTE @N9@\n"
+    "1 NOTE Inline te\n2 CONC xt\n2 CONT Next line\n1 NOTE @N1@\n1 NOTE @N9@\n1 NOTE Same\n1 CONC level\n1 CONT next\n"
     "1 SOUR @S2@\n1 SOUR @S9@\n1 SOUR A letter\n"
     "1 FAMS @F1@\n1 FAMS @F2@\n"
     "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 BIRT\n2 DATE 1892\n1 FAMS @F1@\n"
@@ -137,8 +137,9 @@ const PageCase kPages[] = {
      "_MILT _MILT [<absent>|<absent>|1914|<absent>|<absent>|<absent>] / "
      "DEAT Death [<absent>|<absent>|1950|<absent>|60y|Fever] note At home / "
      "EVEN Event [<absent>|Prize|<absent>|<absent>|<absent>|<absent>]"},
-    // CONC joins without a space of its own, CONT starts a line.
-    {"@I1@", "notes", "Inline text\nNext line / @N1@=First part\nSecond / @N9@=missing"},
+    // CONC joins without a space of its own, CONT starts a line; written
+    // at the level of the note itself, they continue it too.
+    {"@I1@", "notes", "Inline text\nNext line / @N1@=First part\nSecond / @N9@=missing / Samelevel\nnext"},
     {"@I1@", "sources", "@S1@ Parish register p. 12 / @S2@ <absent> <absent> / @S9@ missing <absent> / "
                         "inline A letter <absent>"},
     // Two marriages in the person's order, each with its own children.
