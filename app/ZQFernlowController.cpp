@@ -73,6 +73,7 @@ void ZQFernlowController::releaseDocument() {
   // painting behind its progress dialog), so nothing they can ask for may
   // point into the released document.
   selectedRoot_.reset();
+  showRelations(nullptr);
   sortedPersonRecords_.reset();
   personRowMap_.clear();
   views_.personOutline->reloadData();
@@ -104,6 +105,7 @@ void ZQFernlowController::refreshAfterOpen() {
   }
 
   selectedRoot_.reset();
+  showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
   views_.window->problemsChanged();

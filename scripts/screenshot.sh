@@ -3,13 +3,15 @@
 # (the bundled sample by default), validated, and one person shown in
 # labelled mode.
 #
-#   scripts/screenshot.sh [FILE] [OUTPUT.png] [KEY]
+#   scripts/screenshot.sh [FILE] [OUTPUT.png] [KEY] [TAB]
+# TAB is the tab beside the table: Record (the default), Person or Tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 file=${1:-samples/fernlow-sample.ged}
 output=${2:-docs/screenshot.png}
 key=${3:-@I8@}
+tab=${4:-Record}
 [ -f build/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target fernlow-screenshot
-xvfb-run -a -s "-screen 0 1600x900x24" build/app/qt/fernlow-screenshot "$file" "$output" "$key"
+xvfb-run -a -s "-screen 0 1600x900x24" build/app/qt/fernlow-screenshot "$file" "$output" "$key" "$tab"
 echo "Wrote $output"

@@ -19,7 +19,7 @@ namespace {
 
 const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
-    {"record", "FILE KEY [--xml]", "print the record with key KEY (at-signs included) as GEDCOM text or XML",
+    {"record", "FILE KEY [--xml]", "print the record with key KEY (with or without at-signs) as GEDCOM text or XML",
      cliRecord},
     {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
     {"family", "FILE KEY",
@@ -30,11 +30,17 @@ const ZQCliCommand kCommands[] = {
     {"table", "FILE [--click COLUMN]... [--validate]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
-     "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
+     "print the outline of the person with key KEY (with or without at-signs), every line indented by level", cliOutline},
     {"problems", "FILE [--validate] [--json]",
      "print what is wrong with FILE, one LINE<TAB>SEVERITY<TAB>KIND<TAB>KEY<TAB>MESSAGE line per problem in line "
      "order, or one JSON array; with --validate also every line the rules do not allow",
      cliProblems},
+    {"person", "FILE KEY [--json]",
+     "print the person page of KEY: names, events, notes, sources, parents and families, TAB-separated or as JSON",
+     cliPerson},
+    {"pedigree", "FILE KEY [--generations N] [--json]",
+     "print the ancestors of KEY in Ahnentafel order (4 generations unless N), NUMBER<TAB>KEY<TAB>name<TAB>birth<TAB>death",
+     cliPedigree},
 };
 
 void printUsage(std::FILE* stream) {

@@ -10,7 +10,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSpinBox;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeView;
@@ -18,11 +20,14 @@ class ZQFernlowController;
 class ZQProblemsDock;
 struct ZQProblem;
 class ZQGridDelegate;
+class ZQPedigreeView;
+class ZQPersonPageView;
 class ZQPersonTableModel;
 class ZQQtCheckBoxPort;
 class ZQQtLabelPort;
 class ZQQtOpenPanelPort;
 class ZQQtOutlinePort;
+class ZQQtPersonPagePort;
 class ZQQtRecentDocumentsPort;
 class ZQQtSearchFieldPort;
 class ZQQtSegmentedControlPort;
@@ -52,6 +57,12 @@ class ZQMainWindow : public QMainWindow {
   QMenu* recentMenu() const { return recentMenu_; }
   ZQProblemsDock* problemsDock() const { return problemsDock_; }
   QLabel* statusSummary() const { return statusSummary_; }
+  // The tabs beside the table: Person (the page), Record (the outline), Tree (the chart).
+  QTabWidget* detailTabs() const { return detailTabs_; }
+  ZQPersonPageView* personPageView() const { return personPageView_; }
+  ZQPedigreeView* pedigreeView() const { return pedigreeView_; }
+  QSpinBox* generationsBox() const { return generationsBox_; }
+  QSplitter* splitter() const { return splitter_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -60,6 +71,8 @@ class ZQMainWindow : public QMainWindow {
 
  private:
   void buildWidgets();
+  // The Person, Record and Tree tabs; the outline must exist.
+  QWidget* buildDetailTabs(QWidget* parent);
   void buildMenus();
   void connectActions();
   // The problems panel and the status bar (ZQMainWindowProblems.cpp).
@@ -79,6 +92,10 @@ class ZQMainWindow : public QMainWindow {
   ZQProblemsDock* problemsDock_ = nullptr;
   QLabel* statusSummary_ = nullptr;
   QLabel* statusDecoding_ = nullptr;
+  QTabWidget* detailTabs_ = nullptr;
+  ZQPersonPageView* personPageView_ = nullptr;
+  ZQPedigreeView* pedigreeView_ = nullptr;
+  QSpinBox* generationsBox_ = nullptr;
 
   ZQPersonTableModel* tableModel_ = nullptr;
   ZQRecordOutlineModel* outlineModel_ = nullptr;
@@ -93,5 +110,6 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtWindowPort> windowPort_;
   std::unique_ptr<ZQQtOpenPanelPort> openPanelPort_;
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
+  std::unique_ptr<ZQQtPersonPagePort> personPagePort_;
   std::unique_ptr<ZQFernlowController> controller_;
 };

@@ -37,20 +37,6 @@ class ClickableLabel : public QLabel {
   std::function<void()> clicked_;
 };
 
-// The node of the shown record that stands on `line`, or null.
-const ZQNode* nodeOnLine(const ZQNode* root, int32_t line) {
-  if (!root || line <= 0) return nullptr;
-  std::vector<const ZQNode*> pending{root};
-  while (!pending.empty()) {
-    const ZQNode* node = pending.back();
-    pending.pop_back();
-    if (static_cast<const ZQGedcomNode*>(node)->lineNumber() == line) return node;
-    if (node->children())
-      for (const ZQNodeRef& child : *node->children()) pending.push_back(child.get());
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void ZQMainWindow::buildProblemsViews() {
@@ -86,20 +72,9 @@ void ZQMainWindow::showProblems() {
 }
 
 void ZQMainWindow::showRecordOfProblem(const ZQProblem& problem) {
-  const ZQGedcomRecordSet* records = controller_->gedcomRecords();
-  if (!records || problem.key.empty()) return;
-  const ZQText key = fromUtf8(problem.key);
-  if (!records->indiWithKey(key)) {
-    // Families, sources and other records: the controller's operation that
-    // shows any record by key with a line selected goes here.
-    return;
-  }
-  // A person, as a click on its row shows it.
-  controller_->selectPerson(key, true, true);
-  auto* model = static_cast<ZQRecordOutlineModel*>(outline_->model());
-  const QModelIndex index = model->indexOfItem(nodeOnLine(controller_->selectedRoot(), problem.line));
-  if (!index.isValid()) return;
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) outline_->expand(parent);
-  outline_->setCurrentIndex(index);
-  outline_->scrollTo(index);
+  if (!controller_->gedcomRecords() || problem.key.empty()) return;
+  // A person as a click on its row shows it, any other record in the
+  // outline; the problem's line selected.
+  const std::optional<int32_t> line = problem.line > 0 ? std::optional<int32_t>(problem.line) : std::nullopt;
+  controller_->showRecord(fromUtf8(problem.key), line);
 }
