@@ -11,6 +11,7 @@
 #include "ZQResources.h"
 #include "ZQSegmentedControlPort.h"
 #include "ZQTablePort.h"
+#include "ZQValidationProblems.h"
 #include "ZQWindowPort.h"
 #include "platform/ZQLog.h"
 
@@ -46,6 +47,7 @@ ZQText openFile(ZQOpenPanelPort& panel, const ZQText& title) {
 
 void ZQFernlowController::openDocument() {
   ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
+  if (!path.empty() && !views_.window->canOpenFile(path)) return;
   if (!path.empty()) {
     loadDocument(path);
     views_.pathLabel->setStringValue(path);
@@ -55,6 +57,7 @@ void ZQFernlowController::openDocument() {
 }
 
 bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
+  if (path && !views_.window->canOpenFile(*path)) return true;
   if (path) {
     loadDocument(*path);
     views_.pathLabel->setStringValue(*path);
@@ -70,6 +73,7 @@ void ZQFernlowController::releaseDocument() {
   // painting behind its progress dialog), so nothing they can ask for may
   // point into the released document.
   selectedRoot_.reset();
+  showRelations(nullptr);
   sortedPersonRecords_.reset();
   personRowMap_.clear();
   searchMatches_.clear();
@@ -77,12 +81,14 @@ void ZQFernlowController::releaseDocument() {
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;
   gedcomFile_.reset();
+  problems_ = ZQProblemList();
 }
 
 void ZQFernlowController::loadDocument(const ZQText& path) {
   releaseDocument();
   gedcomFile_ = views_.window->loadFile(path);
   gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
+  if (gedcomFile_) problems_ = std::move(gedcomFile_->errors()->problems());
 }
 
 void ZQFernlowController::refreshAfterOpen() {
@@ -100,14 +106,20 @@ void ZQFernlowController::refreshAfterOpen() {
   }
 
   selectedRoot_.reset();
+  showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
+  views_.window->problemsChanged();
 }
 
 void ZQFernlowController::validate() {
   ZQOptText path = ZQResources::pathForResource(u"Gedcom5.5", u"spec");
   auto specification = ZQGedcomSpecification::initFromFile(path);
-  if (specification && gedcomRecords_) specification->validateIndiRecords(gedcomRecords_);
+  if (specification && gedcomRecords_) {
+    specification->validateIndiRecords(gedcomRecords_);
+    ZQValidationProblems::addTo(*gedcomRecords_, problems_);
+  }
   views_.personTable->reloadData();
   views_.personOutline->reloadData();
+  views_.window->problemsChanged();
 }

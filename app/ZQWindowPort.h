@@ -19,4 +19,9 @@ class ZQWindowPort {
   // Reads, decodes and indexes a whole file. A window may keep itself
   // responsive meanwhile; the result is the same as loading in place.
   virtual std::unique_ptr<ZQGedcomFile> loadFile(const ZQText& path) = 0;
+  // Whether the file can be opened at all; a window says why not to the
+  // user, and the controller then keeps the open document.
+  virtual bool canOpenFile(const ZQText& /*path*/) { return true; }
+  // The controller's problems list was replaced or extended.
+  virtual void problemsChanged() {}
 };

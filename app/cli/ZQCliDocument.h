@@ -17,6 +17,7 @@ class ZQCliDocument {
 
   bool readable() const { return file_.recordSet() != nullptr; }
   const ZQGedcomErrors& errors() const { return *file_.errors(); }
+  const ZQProblemList& problems() const { return file_.errors()->problems(); }
   // Absent when the file could not be read.
   const ZQGedcomRecordSet* recordSet() const { return file_.recordSet(); }
 

@@ -39,12 +39,8 @@ int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args) {
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
   const ZQGedcomRecordSet& set = *document->recordSet();
-  const ZQText wanted = fromUtf8(key);
-  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
-  if (!person) {
-    cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
-    return kCliFailed;
-  }
+  const ZQGedcomIndiRecord* person = cliPersonOrFail(set, path, key);
+  if (!person) return kCliFailed;
 
   ZQText out;
   if (const ZQGedcomIndiRecord* father = set.fatherOfIndi(person)) addLine(out, u"father", cliPersonColumns(*father));

@@ -23,7 +23,7 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQFernlowController& controller = viewer.controller;
   controller.applicationOpenFile(fromUtf8(path));
   if (!controller.gedcomRecords()) return cliCannotRead(path);
-  const ZQText person = fromUtf8(key);
+  const ZQText person = cliRecordKey(key);
   if (controller.rowOfPerson(person) < 0) {
     cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
     return kCliFailed;

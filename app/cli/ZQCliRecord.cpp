@@ -16,7 +16,7 @@ int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path);
-  const ZQText wanted = fromUtf8(key);
+  const ZQText wanted = cliRecordKey(key);
   const ZQGedcomRecord* found = document->recordSet()->fullIndex().find(wanted);
   if (!found) {
     cliFail(fmt::format("no record with key {} in {}", cliShow(key), cliShow(path)));

@@ -1,8 +1,11 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
+#include "ZQGedcomNode.h"
+#include "ZQGedcomRecordSet.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -107,3 +110,29 @@ void cliPrintText(std::FILE* stream, ZQTextView text) {
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }
+
+std::string cliField(std::string_view utf8) {
+  std::string escaped;
+  for (const char c : cliShow(utf8)) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
+  return escaped;
+}
+
+std::string cliField(ZQTextView text) { return cliField(toUtf8(text)); }
+
+std::string cliJsonText(const nlohmann::ordered_json& json) {
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+ZQText cliRecordKey(std::string_view typed) {
+  ZQText key = fromUtf8(typed);
+  if (isCrossReference(ZQTextView(key))) return key;
+  return u"@" + key + u"@";
+}
+
+const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key) {
+  const ZQText wanted = cliRecordKey(key);
+  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
+  if (!person) cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
+  return person;
+}
+

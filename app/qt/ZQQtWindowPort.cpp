@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <thread>
 
+#include "ZQFileOpenCheck.h"
 #include "ZQGedcomFile.h"
 #include "ZQQtText.h"
 
@@ -34,4 +36,16 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
   worker.join();
   loading_ = false;
   return file;
+}
+
+bool ZQQtWindowPort::canOpenFile(const ZQText& path) {
+  const QString why = ZQFileOpenCheck::reason(toQString(path));
+  if (why.isEmpty()) return true;
+  QMessageBox box(QMessageBox::Warning, QObject::tr("Cannot open file"),
+                  QObject::tr("“%1” cannot be opened.").arg(QFileInfo(toQString(path)).fileName()), QMessageBox::Ok,
+                  window_);
+  box.setInformativeText(why);
+  box.setObjectName("cannotOpenMessage");
+  box.exec();
+  return false;
 }

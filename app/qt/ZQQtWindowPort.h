@@ -16,11 +16,18 @@ class ZQQtWindowPort : public ZQWindowPort {
   void makeTableFirstResponder() override { focusTable_(); }
   void terminate() override;
   std::unique_ptr<ZQGedcomFile> loadFile(const ZQText& path) override;
+  // Says in a message box why a file cannot be opened.
+  bool canOpenFile(const ZQText& path) override;
+  void problemsChanged() override {
+    if (problemsChanged_) problemsChanged_();
+  }
+  void setProblemsChanged(std::function<void()> changed) { problemsChanged_ = std::move(changed); }
 
   bool isLoading() const { return loading_; }
 
  private:
   QMainWindow* window_;
   std::function<void()> focusTable_;
+  std::function<void()> problemsChanged_;
   bool loading_ = false;
 };

@@ -35,8 +35,8 @@ TEST(ZQCliCompletion, CommandsOptionsAndValues) {
     const char* offered;
   };
   const Case cases[] = {
-      {{"fernlow-cli", ""}, "load record search family validate table outline\n"},
-      {{"fernlow-cli", "--"}, "--deliverable --help --version\n"},
+      {{"fernlow-cli", ""}, "load record search family validate table outline problems person pedigree\n"},
+      {{"fernlow-cli", "--"}, "--deliverable --help --quiet --version\n"},
       {{"fernlow-cli", "--deliverable", "p"}, "powerpc\n"},
       {{"fernlow-cli", "--deliverable", "intel", "se"}, "search\n"},
       {{"fernlow-cli", "table", "x.ged", "--"}, "--click --validate --format --header --help\n"},

@@ -2,8 +2,9 @@
 // would, shows one person as a click on the table does, and saves the
 // window as a PNG. scripts/screenshot.sh runs it under Xvfb.
 //
-//   fernlow-screenshot FILE OUTPUT.png [KEY] [--first-start]
+//   fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]
 //
+// TAB names the tab shown beside the table: Record (the default), Person or Tree.
 // With --first-start the window keeps the size and layout of a first start
 // and shows the person in raw mode, unvalidated. The window always starts
 // from empty settings, so no earlier run changes the picture.
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QSettings>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
@@ -22,13 +25,14 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
-  const QStringList arguments = QApplication::arguments();
+  QStringList arguments = QApplication::arguments();
+  const bool firstStart = arguments.removeAll(QStringLiteral("--first-start")) > 0;
   if (arguments.size() < 3) {
-    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY]\n", stderr);
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]\n", stderr);
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
-  const bool firstStart = arguments.contains(QStringLiteral("--first-start"));
+  const QString tab = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("Record");
   QSettings().clear();
 
   ZQMainWindow window;
@@ -50,6 +54,12 @@ int main(int argc, char** argv) {
     table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     emit table->clicked(cell);
     if (!firstStart) window.checkBox()->click();
+    // The page and the chart are shown with the room they need.
+    if (tab != QStringLiteral("Record")) window.splitter()->setSizes({620, 940});
+    QTabWidget* tabs = window.detailTabs();
+    for (int index = 0; index < tabs->count(); ++index) {
+      if (tabs->tabText(index) == tab) tabs->setCurrentIndex(index);
+    }
     QTimer::singleShot(300, &window, [&] {
       status = window.grab().save(arguments.at(2)) ? 0 : 1;
       QApplication::exit(status);
