@@ -231,8 +231,16 @@ TEST_F(ZQEverydayWindowTest, TheWordSearchAndItsListOfMatches) {
   activate();
   EXPECT_TRUE(table()->hasFocus());
 
+  // Escape closes the list and picks nobody.
+  search("/Smith/");
+  ASSERT_TRUE(matches()->isVisible());
+  QTest::keyClick(matches(), Qt::Key_Escape);
+  EXPECT_FALSE(matches()->isVisible());
+  EXPECT_EQ(shown(), "@I7@");
+  activate();
+
   search("Nobody");
-  EXPECT_EQ(shown(), "@I3@");
+  EXPECT_EQ(shown(), "@I7@");
   EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "No one matches");
   EXPECT_FALSE(matches()->isVisible());
 }
