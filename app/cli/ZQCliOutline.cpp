@@ -1,6 +1,6 @@
 // fernlow-cli outline FILE KEY [--labelled] [--expand-all] [--validate]: a
 // person's record as the outline shows it once the person is selected, with
-// every line listed.
+// every line listed (indented two spaces a level, at most 100 levels).
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliOutput.h"
 #include "ZQHeadlessViewer.h"
 
 int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
@@ -35,17 +36,16 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
   controller.selectPerson(person, true, true);
   if (parsed.has("--expand-all")) viewer.outline.expandAll();
 
-  ZQText out;
+  ZQCliOutput out(stdout);
   for (const auto& [item, depth] : viewer.outline.allItems()) {
     if (validate) {
-      out += fromUtf8(textColourName(controller.outlineViewWillDisplayCell(item)));
-      out += u'\t';
+      out.plain(textColourName(controller.outlineViewWillDisplayCell(item)));
+      out.plain('\t');
     }
-    out.append(static_cast<size_t>(depth) * 2, u' ');
-    out += controller.outlineViewObjectValueForTableColumn(item).value_or(ZQText());
-    out += u'\n';
+    out.indent(static_cast<size_t>(depth));
+    out.text(controller.outlineViewObjectValueForTableColumn(item).value_or(ZQText()));
+    out.plain('\n');
   }
-  cliPrintText(stdout, out);
-  std::fflush(stdout);
+  out.finish();
   return kCliOk;
 }

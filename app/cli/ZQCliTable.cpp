@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliOutput.h"
 #include "ZQHeadlessViewer.h"
 
 namespace {
@@ -58,21 +59,20 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (validate) controller.validate();
   for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
 
-  std::string out;
+  ZQCliOutput out(stdout);
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
     for (size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out += '\t';
-      out += cellText(controller.tableViewObjectValueForTableColumn(columns[i], row));
+      if (i > 0) out.plain('\t');
+      out.plain(cellText(controller.tableViewObjectValueForTableColumn(columns[i], row)));
     }
     if (validate) {
       for (const char16_t* column : {u"name", u"father", u"mother"}) {
-        out += '\t';
-        out += textColourName(controller.tableViewWillDisplayCell(column, row));
+        out.plain('\t');
+        out.plain(textColourName(controller.tableViewWillDisplayCell(column, row)));
       }
     }
-    out += '\n';
+    out.plain('\n');
   }
-  cliPrintText(stdout, fromUtf8(out));
-  std::fflush(stdout);
+  out.finish();
   return kCliOk;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Reads a whole file into memory. Failure (no such file, a directory, no
-// permission, not enough memory) is an empty result, never an exception.
+// Reads a whole file into memory. Failure (no such file, a directory, a
+// FIFO, a device or anything else but a regular file, no permission, not
+// enough memory) is an empty result at once, never an exception or a wait.
 
 #include <optional>
 #include <string>
