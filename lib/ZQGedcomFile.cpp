@@ -501,7 +501,7 @@ ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis) {
 
 ZQGedcomFile::ZQGedcomFile(const std::string& path) {
   try {
-    std::optional<std::string> bytes = ZQFileReader::readAll(path);
+    std::optional<std::string> bytes = ZQFileReader::readAll(path, &ranOutOfMemory_);
     if (!bytes) {
       errors()->addError(ZQGedcomErrorCantReadSource, 0);
       return;
@@ -515,6 +515,7 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path) {
     path_.reset();
     string_ = std::make_shared<ZQOptText>();  // the loaded lines may still hold the old one
     releaseRecordSet();
+    ranOutOfMemory_ = true;
     errors()->addError(ZQGedcomErrorCantReadSource, 0);
   }
 }

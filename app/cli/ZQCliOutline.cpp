@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliOutput.h"
 #include "ZQHeadlessViewer.h"
 
@@ -22,20 +23,26 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
+  // The load itself reports running out of memory as a file it cannot
+  // read; what follows it (the table's rows) throws.
+  ZQCliActivity::set(fmt::format("build the person table of {}", cliShow(path)));
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) return cliCannotRead(path);
+  if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
   const ZQText person = fromUtf8(key);
   if (controller.rowOfPerson(person) < 0) {
     cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
     return kCliFailed;
   }
   const bool validate = parsed.has("--validate");
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   if (validate) controller.validate();
   // The check box is on (raw) in a new window; labelled mode is a click on it.
   if (parsed.has("--labelled")) viewer.setCheckBox(false);
+  ZQCliActivity::set(fmt::format("show the outline of {}", cliShow(key)));
   controller.selectPerson(person, true, true);
   if (parsed.has("--expand-all")) viewer.outline.expandAll();
 
+  ZQCliActivity::set("write the outline");
   ZQCliOutput out(stdout);
   for (const auto& [item, depth] : viewer.outline.allItems()) {
     if (validate) {

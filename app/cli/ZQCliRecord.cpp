@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQCliOutput.h"
 
@@ -136,14 +137,16 @@ int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
   const std::string& key = parsed.positional[1];
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   const ZQText wanted = fromUtf8(key);
   const ZQGedcomRecord* found = document->recordSet()->fullIndex().find(wanted);
   if (!found) {
     cliFail(fmt::format("no record with key {} in {}", cliShow(key), cliShow(path)));
     return kCliFailed;
   }
+  ZQCliActivity::set(fmt::format("write the record {}", cliShow(key)));
   ZQCliOutput out(stdout);
   if (parsed.has("--xml"))
     writeXml(out, *found->root());

@@ -49,8 +49,9 @@ void cliFail(std::string_view message) {
   fmt::print(stderr, "fernlow-cli: {}\n", message);
 }
 
-int cliCannotRead(std::string_view path) {
-  cliFail(fmt::format("cannot read {}", cliShow(path)));
+int cliCannotRead(std::string_view path, bool outOfMemory) {
+  cliFail(outOfMemory ? fmt::format("not enough memory to read {}", cliShow(path))
+                      : fmt::format("cannot read {}", cliShow(path)));
   return kCliFailed;
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliOutput.h"
 #include "ZQHeadlessViewer.h"
 
@@ -54,10 +55,18 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
+  // The load itself reports running out of memory as a file it cannot
+  // read; what follows it (the table's rows) throws.
+  ZQCliActivity::set(fmt::format("build the person table of {}", cliShow(path)));
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) return cliCannotRead(path);
+  if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   if (validate) controller.validate();
-  for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
+  for (const ZQText& column : clicks) {
+    ZQCliActivity::set(fmt::format("sort the person table by {}", toUtf8(column)));
+    controller.tableViewDidClickTableColumn(column);
+  }
+  ZQCliActivity::set("write the person table");
 
   ZQCliOutput out(stdout);
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
@@ -62,14 +63,17 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!cliParse(rest, {}, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   const ZQOptText rules =
       rulesPath ? ZQOptText(fromUtf8(*rulesPath)) : ZQResources::pathForResource(u"Gedcom5.5", u"spec");
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   std::unique_ptr<ZQGedcomSpecification> validator = ZQGedcomSpecification::initFromFile(rules);
   if (validator) validator->validateIndiRecords(document->recordSet());
 
   {
+    ZQCliActivity::set("write the listing");
     ZQCliOutput out(stdout);
     for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
   }

@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
   ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
 #if defined(FERNLOW_DELIVERABLE_POWERPC)
   ZQDeliverable::set(ZQDeliverableKind::PowerPC);
 #else

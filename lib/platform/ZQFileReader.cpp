@@ -31,7 +31,8 @@ ssize_t readAt(int fd, char* buffer, size_t size, off_t offset) {
 
 }  // namespace
 
-std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
+std::optional<std::string> ZQFileReader::readAll(const std::string& path, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
   // Only regular files are read. Opening a FIFO or a device waits for a
   // writer or for the device, possibly for ever, so the kind is checked
   // first and the open never blocks (the name may be swapped for a FIFO
@@ -74,6 +75,7 @@ std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
     }
   } catch (const std::bad_alloc&) {
     bytes.reset();
+    if (outOfMemory) *outOfMemory = true;
   }
   ::close(fd);
   return bytes;

@@ -8,6 +8,7 @@
 
 class ZQFileReader {
  public:
-  // The file's bytes, or nothing when it cannot be read.
-  static std::optional<std::string> readAll(const std::string& path);
+  // The file's bytes, or nothing when it cannot be read; `outOfMemory`,
+  // when given, says whether that was for want of memory.
+  static std::optional<std::string> readAll(const std::string& path, bool* outOfMemory = nullptr);
 };
