@@ -2,7 +2,8 @@
 // written line by line as the record is walked.
 //
 // The XML is well-formed whatever the tags: a character that an XML name
-// cannot hold at its place is written as _xHHHH_ (its code point in
+// cannot hold at its place (anything but ASCII letters, digits, '_', '-'
+// and '.', and letters, digits and marks beyond ASCII) is written as _xHHHH_ (its code point in
 // hexadecimal, at least four digits), and so is an underscore that would
 // otherwise start such a sequence. Lines of XML are indented two spaces a
 // level, at most 100 levels.
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
@@ -21,19 +23,24 @@ namespace {
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool isHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-// XML 1.0's NameStartChar, without ':' (a colon would make a namespace
-// prefix that no document declares).
+// Letters and digits of XML 1.0's NameStartChar and NameChar, the names
+// that both its older and its current edition allow; no ':' (a colon
+// would make a namespace prefix that no document declares).
 bool isNameStart(char32_t c) {
-  return isAsciiLetter(c) || c == U'_' || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) ||
-         (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
-         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
-         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0xEFFFF);
+  if (c < 0x80) return isAsciiLetter(c) || c == U'_';
+  const bool inRanges = (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+                        (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x2070 && c <= 0x218F) ||
+                        (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+                        (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+  return inRanges && u_isalpha(static_cast<UChar32>(c));
 }
 
 bool isNameChar(char32_t c) {
-  return isNameStart(c) || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' || c == 0xB7 ||
-         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+  if (c < 0x80) return isAsciiLetter(c) || c == U'_' || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.';
+  if (isNameStart(c)) return true;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  const bool markOrDigit = type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_DECIMAL_DIGIT_NUMBER;
+  return markOrDigit && ((c >= 0x300 && c <= 0x36F) || (c >= 0x370 && c <= 0x1FFF) || (c >= 0x3001 && c <= 0xD7FF));
 }
 
 // "_x" and four hex digits and "_" at `i`: text that decoding the name
