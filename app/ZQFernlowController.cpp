@@ -47,7 +47,7 @@ ZQText openFile(ZQOpenPanelPort& panel, const ZQText& title) {
 void ZQFernlowController::openDocument() {
   ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
   if (!path.empty()) {
-    loadDocument(path);
+    if (!loadDocument(path)) return;
     views_.pathLabel->setStringValue(path);
     views_.recentDocuments->noteNewRecentDocument(path);
   }
@@ -56,7 +56,7 @@ void ZQFernlowController::openDocument() {
 
 bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
   if (path) {
-    loadDocument(*path);
+    if (!loadDocument(*path)) return true;
     views_.pathLabel->setStringValue(*path);
   }
   refreshAfterOpen();
@@ -78,10 +78,15 @@ void ZQFernlowController::releaseDocument() {
   gedcomFile_.reset();
 }
 
-void ZQFernlowController::loadDocument(const ZQText& path) {
+bool ZQFernlowController::loadDocument(const ZQText& path) {
+  // The open document stays until the next one is in: the views keep
+  // painting it while the window loads, and it stays if no file comes.
+  std::unique_ptr<ZQGedcomFile> file = views_.window->loadFile(path);
+  if (!file) return false;
   releaseDocument();
-  gedcomFile_ = views_.window->loadFile(path);
-  gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
+  gedcomFile_ = std::move(file);
+  gedcomRecords_ = gedcomFile_->recordSet();
+  return true;
 }
 
 void ZQFernlowController::refreshAfterOpen() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "ZQApplication.h"
 #include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
 #else
   ZQDeliverable::set(ZQDeliverableKind::Intel);
 #endif
-  QApplication application(argc, argv);
+  ZQApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Fernlow"));
   QApplication::setApplicationName(QStringLiteral("Fernlow"));
   QApplication::setDesktopFileName(QStringLiteral("fernlow"));
