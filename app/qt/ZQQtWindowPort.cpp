@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QShortcut>
+#include <QTimer>
 #include <new>
 
 #include "ZQGedcomFile.h"
@@ -47,6 +48,8 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
   waitedFor_ = load;
   waiting_ = &loop;
   QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  // Escape rejects the dialog; that is a Cancel too.
+  QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::canceled);
   // The window's Quit shortcut cannot reach it past the modal dialog.
   QShortcut quit(QKeySequence(Qt::CTRL | Qt::Key_Q), &progress);
   QObject::connect(&quit, &QShortcut::activated, &progress, [&progress] {
@@ -81,7 +84,11 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
 
   worker_.join();
   if (load->outOfMemory) {
-    QMessageBox::warning(window_, QObject::tr("Fernlow"), QObject::tr("Not enough memory to open %1.").arg(name));
+    // Told once the open request is over and the failed load's memory is
+    // back, rather than from inside it.
+    QTimer::singleShot(0, window_, [window = window_, name] {
+      QMessageBox::warning(window, QObject::tr("Fernlow"), QObject::tr("Not enough memory to open %1.").arg(name));
+    });
     return nullptr;
   }
   return std::move(load->file);
