@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliOutput.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -56,20 +57,8 @@ int cliCannotRead(std::string_view path, bool outOfMemory) {
 }
 
 void cliPrintText(std::FILE* stream, ZQTextView text) {
-  ZQLog::flush();
-  const std::string utf8 = toUtf8(text);
-  std::string out;
-  out.reserve(utf8.size());
-  size_t start = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = utf8.size();
-    out += ZQLog::escapeControls(std::string_view(utf8).substr(start, end - start));
-    if (ended) out += '\n';
-    start = end + 1;
-  }
-  std::fwrite(out.data(), 1, out.size(), stream);
+  ZQCliOutput out(stream);
+  out.text(text);
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }
