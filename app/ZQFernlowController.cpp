@@ -49,7 +49,7 @@ void ZQFernlowController::openDocument() {
   ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
   if (!path.empty() && !views_.window->canOpenFile(path)) return;
   if (!path.empty()) {
-    loadDocument(path);
+    if (!loadDocument(path)) return;
     views_.pathLabel->setStringValue(path);
     views_.recentDocuments->noteNewRecentDocument(path);
   }
@@ -59,7 +59,7 @@ void ZQFernlowController::openDocument() {
 bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
   if (path && !views_.window->canOpenFile(*path)) return true;
   if (path) {
-    loadDocument(*path);
+    if (!loadDocument(*path)) return true;
     views_.pathLabel->setStringValue(*path);
   }
   refreshAfterOpen();
@@ -83,11 +83,16 @@ void ZQFernlowController::releaseDocument() {
   problems_ = ZQProblemList();
 }
 
-void ZQFernlowController::loadDocument(const ZQText& path) {
+bool ZQFernlowController::loadDocument(const ZQText& path) {
+  // The open document stays until the next one is in: the views keep
+  // painting it while the window loads, and it stays if no file comes.
+  std::unique_ptr<ZQGedcomFile> file = views_.window->loadFile(path);
+  if (!file) return false;
   releaseDocument();
-  gedcomFile_ = views_.window->loadFile(path);
-  gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
-  if (gedcomFile_) problems_ = std::move(gedcomFile_->errors()->problems());
+  gedcomFile_ = std::move(file);
+  gedcomRecords_ = gedcomFile_->recordSet();
+  problems_ = std::move(gedcomFile_->errors()->problems());
+  return true;
 }
 
 void ZQFernlowController::refreshAfterOpen() {

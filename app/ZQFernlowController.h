@@ -118,7 +118,9 @@ class ZQFernlowController {
   // Drops the open document and everything that refers into it, and lets
   // the views forget its rows first.
   void releaseDocument();
-  void loadDocument(const ZQText& path);
+  // False when the window gave no file (the user cancelled the load, or
+  // memory ran out): then the open document and the views stay as they were.
+  bool loadDocument(const ZQText& path);
   void refreshAfterOpen();
   // A new outline root holding the person's record, shown with its top line
   // expanded.

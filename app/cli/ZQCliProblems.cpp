@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQProblemList.h"
@@ -49,8 +50,9 @@ int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!cliParse(args, {"--validate", "--json"}, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   ZQProblemList problems = document->problems();
   if (parsed.has("--validate")) {
     std::unique_ptr<ZQGedcomSpecification> specification =

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
+#include "ZQCliOutput.h"
 #include "ZQHeadlessViewer.h"
 
 namespace {
@@ -47,26 +49,33 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
+  // The load itself reports running out of memory as a file it cannot
+  // read; what follows it (the table's rows) throws.
+  ZQCliActivity::set(fmt::format("build the person table of {}", cliShow(path)));
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) return cliCannotRead(path);
+  if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   if (validate) controller.validate();
-  for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
+  for (const ZQText& column : clicks) {
+    ZQCliActivity::set(fmt::format("sort the person table by {}", toUtf8(column)));
+    controller.tableViewDidClickTableColumn(column);
+  }
+  ZQCliActivity::set("write the person table");
 
-  std::string out;
+  ZQCliOutput out(stdout);
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
     for (size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out += '\t';
-      out += cellText(controller.tableViewObjectValueForTableColumn(columns[i], row));
+      if (i > 0) out.plain('\t');
+      out.plain(cellText(controller.tableViewObjectValueForTableColumn(columns[i], row)));
     }
     if (validate) {
       for (const char16_t* column : {u"name", u"father", u"mother"}) {
-        out += '\t';
-        out += textColourName(controller.tableViewWillDisplayCell(column, row));
+        out.plain('\t');
+        out.plain(textColourName(controller.tableViewWillDisplayCell(column, row)));
       }
     }
-    out += '\n';
+    out.plain('\n');
   }
-  cliPrintText(stdout, fromUtf8(out));
-  std::fflush(stdout);
+  out.finish();
   return kCliOk;
 }
