@@ -76,6 +76,7 @@ void ZQFernlowController::releaseDocument() {
   showRelations(nullptr);
   sortedPersonRecords_.reset();
   personRowMap_.clear();
+  searchMatches_.clear();
   views_.personOutline->reloadData();
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;

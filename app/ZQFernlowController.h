@@ -97,6 +97,28 @@ class ZQFernlowController {
   const ZQOptText& searchName() const { return searchName_; }
   void setSearchName(const ZQOptText& name) { searchName_ = name; }
 
+  // Everyday use (ZQFernlowControllerEveryday.cpp). When on, a search that
+  // the name search answers with nobody falls back to ZQNameWordSearch.
+  void setFallsBackToWordSearch(bool on) { fallsBackToWordSearch_ = on; }
+  // The keys of every person the last search found, in name order; empty
+  // when it found nobody or did not run.
+  const std::vector<ZQText>& searchMatches() const { return searchMatches_; }
+  // The user moved the table's selection (keyboard): its person is shown
+  // at once, and recorded in the history once the selection settles.
+  void tableViewSelectionDidChange();
+  void tableViewSelectionDidSettle();
+  // The key of the person the outline shows, or absent.
+  ZQOptText shownPersonKey() const;
+  // The path of the open file, or absent.
+  ZQOptText openPath() const;
+  // Close: no document, as at start. Reload: the open file again from disk,
+  // showing the same person when it is still there.
+  void closeDocument();
+  void reloadDocument();
+  // The whole text behind a cell: a place cell's whole PLAC value, any other
+  // cell's value. Null for an empty cell.
+  ZQOptText tableViewToolTipForTableColumn(const ZQText& column, int32_t row) const;
+
   // Read access for the views, the command-line companion and tests.
   const ZQGedcomRecordSet* gedcomRecords() const { return gedcomRecords_; }
   const ZQGedcomNode* selectedRoot() const { return selectedRoot_.get(); }
@@ -159,6 +181,8 @@ class ZQFernlowController {
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
   int32_t pedigreeGenerations_ = 4;
+  bool fallsBackToWordSearch_ = false;
+  std::vector<ZQText> searchMatches_;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

@@ -7,11 +7,13 @@
 #   scripts/dev.sh sanitize     run every test under AddressSanitizer and UBSan
 #   scripts/dev.sh fuzz [SECS]  run every fuzz target for SECS seconds (default 20)
 #   scripts/dev.sh bench        run the benchmarks
+#   scripts/dev.sh package      build the Debian package and check what it installs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb xauth clang-14 libclang-rt-14-dev)
+          libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb xauth clang-14 libclang-rt-14-dev
+          help2man dpkg-dev libqt6svg6 bash-completion)
 
 install_missing() {
   local missing=() p
@@ -63,8 +65,13 @@ case "$command" in
     build default
     build/bench/fernlow_bench
     ;;
+  package)
+    install_missing
+    build default
+    bash scripts/package.sh build
+    ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -92,6 +92,8 @@ class ZQGedcomRecordSet;
 // writing "fernlow-cli: no person with key KEY in PATH" to standard error.
 const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key);
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
+// The display name alone; absent without a NAME line.
+ZQOptText cliPersonName(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control
 // characters made visible (line ends kept), after flushing the log.

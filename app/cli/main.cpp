@@ -23,13 +23,15 @@ const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
     {"record", "FILE KEY [--xml]", "print the record with key KEY (with or without at-signs) as GEDCOM text or XML",
      cliRecord},
-    {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
+    {"search", "FILE TEXT [--format tsv|csv|json] [--header]",
+     "print the persons the search field finds for TEXT, as KEY<TAB>name lines; exit 1 when it finds nobody",
+     cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
     {"validate", "FILE [--rules RULEFILE]",
      "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
      cliValidate},
-    {"table", "FILE [--click COLUMN]... [--validate]",
+    {"table", "FILE [--click COLUMN]... [--validate] [--format tsv|csv|json] [--header]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
      "print the outline of the person with key KEY (with or without at-signs), every line indented by level", cliOutline},
@@ -55,9 +57,14 @@ void printUsage(std::FILE* stream) {
              "  --deliverable intel|powerpc   behave as fernlow (intel, the default) or fernlow-powerpc\n"
              "  --help                        this text; after a command, that command's usage\n"
              "  --quiet                       no log on standard error (load: none on standard output); any command\n"
+             "  --version                     the version of fernlow-cli\n"
+             "\nformats (table and search):\n"
+             "  --format tsv                  TAB-separated lines, the default; --header adds a line of column names\n"
+             "  --format csv                  RFC 4180 with a header record\n"
+             "  --format json                 an array of objects keyed by the column names\n"
              "\nexit status:\n"
              "  0  done (problems: no error found; warnings alone give 0)\n"
-             "  1  failed: the file cannot be read, or a key or rule file is unknown\n"
+             "  1  failed: the file cannot be read, or a key or rule file is unknown; search: nobody found\n"
              "  2  usage error\n"
              "  3  problems: the file has at least one error\n");
 }
@@ -97,6 +104,10 @@ int run(const ZQCliArgs& args) {
     if (option == "--quiet") {
       quiet = true;
       continue;
+    }
+    if (option == "--version") {
+      fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
+      return kCliOk;
     }
     std::string value;
     if (option.starts_with("--deliverable=")) {

@@ -34,6 +34,9 @@ class ZQQtSegmentedControlPort;
 class ZQQtTablePort;
 class ZQQtWindowPort;
 class ZQRecordOutlineModel;
+class ZQSearchBox;
+class ZQTableKeyboard;
+class ZQWindowSettings;
 
 class ZQMainWindow : public QMainWindow {
   Q_OBJECT
@@ -63,6 +66,10 @@ class ZQMainWindow : public QMainWindow {
   ZQPedigreeView* pedigreeView() const { return pedigreeView_; }
   QSpinBox* generationsBox() const { return generationsBox_; }
   QSplitter* splitter() const { return splitter_; }
+  ZQSearchBox* searchBox() const { return searchBox_; }
+  ZQTableKeyboard* tableKeyboard() const { return tableKeyboard_; }
+  // False at the first start, when no stored settings were there to restore.
+  bool restoredSettings() const { return restoredSettings_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -79,6 +86,8 @@ class ZQMainWindow : public QMainWindow {
   void buildProblemsViews();
   void showProblems();
   void showRecordOfProblem(const ZQProblem& problem);
+  void buildEverydayMenus();
+  void restoreSettings();
 
   QTableView* table_ = nullptr;
   QTreeView* outline_ = nullptr;
@@ -112,4 +121,8 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
   std::unique_ptr<ZQQtPersonPagePort> personPagePort_;
   std::unique_ptr<ZQFernlowController> controller_;
+  ZQSearchBox* searchBox_ = nullptr;
+  ZQTableKeyboard* tableKeyboard_ = nullptr;
+  std::unique_ptr<ZQWindowSettings> settings_;
+  bool restoredSettings_ = false;
 };

@@ -63,6 +63,20 @@ class ZQDeliverableScope {
   ZQDeliverableKind previous_;
 };
 
+// The history as "@I1@ @I2@ ...", with the current entry in brackets.
+inline std::string historyText(ZQNavigationQueue copy) {
+  int32_t current = copy.index();
+  while (copy.back()) {
+  }
+  std::string text;
+  for (int32_t i = 0; i < copy.count(); ++i) {
+    ZQOptText entry = i == 0 ? copy.currentObject() : copy.forward();
+    if (!text.empty()) text += ' ';
+    text += i == current ? "[" + u8opt(entry) + "]" : u8opt(entry);
+  }
+  return text;
+}
+
 // The viewer with a file opened through an open request.
 struct ZQOpenViewer {
   explicit ZQOpenViewer(const std::string& contents = kFamilyFile,
@@ -90,20 +104,7 @@ struct ZQOpenViewer {
     const auto* top = static_cast<const ZQGedcomNode*>((*root->children())[0].get());
     return u8opt(top->key());
   }
-  // The history as "@I1@ @I2@ ...", with the current entry in brackets.
-  std::string history() const {
-    ZQNavigationQueue copy = viewer.controller.personQueue();
-    int32_t current = copy.index();
-    while (copy.back()) {
-    }
-    std::string text;
-    for (int32_t i = 0; i < copy.count(); ++i) {
-      ZQOptText entry = i == 0 ? copy.currentObject() : copy.forward();
-      if (!text.empty()) text += ' ';
-      text += i == current ? "[" + u8opt(entry) + "]" : u8opt(entry);
-    }
-    return text;
-  }
+  std::string history() const { return historyText(viewer.controller.personQueue()); }
 
   ZQTempFile file;
   ZQHeadlessViewer viewer;
