@@ -1,5 +1,7 @@
 #include "ZQFernlowController.h"
 
+#include <filesystem>
+
 #include "ZQGedcomFile.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
@@ -114,6 +116,12 @@ void ZQFernlowController::refreshAfterOpen() {
   showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
+  // The window names the open file: "royal92.ged — Fernlow".
+  if (gedcomFile_ && gedcomFile_->path())
+    views_.window->setTitle(fromUtf8(std::filesystem::path(*gedcomFile_->path()).filename().string()) +
+                            u" — Fernlow");
+  else
+    views_.window->setTitle(u"Fernlow 0.2 beta");
   views_.window->problemsChanged();
 }
 
