@@ -116,12 +116,12 @@ TEST(ZQLog, RangesWriteEveryLineInOrder) {
   constexpr size_t kRanges = 4;
   std::vector<std::string> expected;
   {
-    ZQParallel::setThreadLimit(1);
+    ThreadLimitScope limit(1);
     ZQLogCapture onePass;
     for (size_t range = 0; range <= kRanges; ++range) logRange(range);
     expected = onePass.lines();
   }
-  ZQParallel::setThreadLimit(kRanges);
+  ThreadLimitScope limit(kRanges);
   {
     ZQLogCapture capture;
     ZQParallel::run(kRanges, logRange);
@@ -139,7 +139,6 @@ TEST(ZQLog, RangesWriteEveryLineInOrder) {
   std::fclose(stream);
   const std::string text(data, size);
   std::free(data);
-  ZQParallel::setThreadLimit(0);
   std::string expectedText;
   for (const std::string& line : expected) expectedText += line + "\n";
   EXPECT_EQ(text.size(), expectedText.size());
