@@ -1,5 +1,7 @@
 #include "ZQFernlowController.h"
 
+#include <filesystem>
+
 #include "ZQGedcomFile.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
@@ -49,7 +51,7 @@ void ZQFernlowController::openDocument() {
   ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
   if (!path.empty() && !views_.window->canOpenFile(path)) return;
   if (!path.empty()) {
-    loadDocument(path);
+    if (!loadDocument(path)) return;
     views_.pathLabel->setStringValue(path);
     views_.recentDocuments->noteNewRecentDocument(path);
   }
@@ -59,7 +61,7 @@ void ZQFernlowController::openDocument() {
 bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
   if (path && !views_.window->canOpenFile(*path)) return true;
   if (path) {
-    loadDocument(*path);
+    if (!loadDocument(*path)) return true;
     views_.pathLabel->setStringValue(*path);
   }
   refreshAfterOpen();
@@ -84,11 +86,16 @@ void ZQFernlowController::releaseDocument() {
   problems_ = ZQProblemList();
 }
 
-void ZQFernlowController::loadDocument(const ZQText& path) {
+bool ZQFernlowController::loadDocument(const ZQText& path) {
+  // The open document stays until the next one is in: the views keep
+  // painting it while the window loads, and it stays if no file comes.
+  std::unique_ptr<ZQGedcomFile> file = views_.window->loadFile(path);
+  if (!file) return false;
   releaseDocument();
-  gedcomFile_ = views_.window->loadFile(path);
-  gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
-  if (gedcomFile_) problems_ = std::move(gedcomFile_->errors()->problems());
+  gedcomFile_ = std::move(file);
+  gedcomRecords_ = gedcomFile_->recordSet();
+  problems_ = std::move(gedcomFile_->errors()->problems());
+  return true;
 }
 
 void ZQFernlowController::refreshAfterOpen() {
@@ -109,6 +116,12 @@ void ZQFernlowController::refreshAfterOpen() {
   showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
+  // The window names the open file: "royal92.ged — Fernlow".
+  if (gedcomFile_ && gedcomFile_->path())
+    views_.window->setTitle(fromUtf8(std::filesystem::path(*gedcomFile_->path()).filename().string()) +
+                            u" — Fernlow");
+  else
+    views_.window->setTitle(u"Fernlow 0.2 beta");
   views_.window->problemsChanged();
 }
 

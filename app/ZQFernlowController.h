@@ -140,7 +140,9 @@ class ZQFernlowController {
   // Drops the open document and everything that refers into it, and lets
   // the views forget its rows first.
   void releaseDocument();
-  void loadDocument(const ZQText& path);
+  // False when the window gave no file (the user cancelled the load, or
+  // memory ran out): then the open document and the views stay as they were.
+  bool loadDocument(const ZQText& path);
   void refreshAfterOpen();
   // A new outline root holding the person's record, shown with its top line
   // expanded.
@@ -175,12 +177,12 @@ class ZQFernlowController {
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
-  bool fallsBackToWordSearch_ = false;
-  std::vector<ZQText> searchMatches_;
   ZQProblemList problems_;
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
   int32_t pedigreeGenerations_ = 4;
+  bool fallsBackToWordSearch_ = false;
+  std::vector<ZQText> searchMatches_;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

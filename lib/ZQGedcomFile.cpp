@@ -653,7 +653,7 @@ ZQOptText decodeReading(std::string_view data, ZQGedcomErrors* errors, Reading& 
 
 ZQGedcomFile::ZQGedcomFile(const std::string& path) {
   try {
-    std::optional<std::string> bytes = ZQFileReader::readAll(path);
+    std::optional<std::string> bytes = ZQFileReader::readAll(path, &ranOutOfMemory_);
     if (!bytes) {
       errors()->addError(ZQGedcomErrorCantReadSource, 0);
       reportCannotRead(*errors(), "the file cannot be read");
@@ -668,6 +668,7 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path) {
     path_.reset();
     string_ = std::make_shared<ZQOptText>();  // the loaded lines may still hold the old one
     releaseRecordSet();
+    ranOutOfMemory_ = true;
     errors()->addError(ZQGedcomErrorCantReadSource, 0);
     reportCannotRead(*errors(), "the file is too large to be read into this machine's memory");
   }

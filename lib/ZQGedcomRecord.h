@@ -89,7 +89,9 @@ class ZQGedcomRecord {
   // With a present indent every line starts with it and each level adds two spaces.
   ZQText description(const ZQOptText& indent) const;
 
-  // Every line of the tree, root included, in file order (pre-order).
+  // The two tree searches are kept from the original interface: the library
+  // itself reads the lines (see ZQGedcomLineTable).
+  // Every line of the tree with the tag, root included, in file order (pre-order).
   ZQGedcomNodes getNodesWithTag(ZQTextView tag) const;
   // Appends every line of the tree whose value is a cross-reference, in file order.
   void getNodesWithXrefValues(ZQGedcomNodes& list) const;
@@ -152,6 +154,7 @@ class ZQGedcomRecord {
 // The lines of a record tree are GEDCOM lines (see above).
 inline ZQGedcomNode* gedcomNode(const ZQNodeRef& node) { return static_cast<ZQGedcomNode*>(node.get()); }
 
-// The two tree searches, from any node down (nothing for an absent node).
+// The two tree searches, from any node down (nothing for an absent node);
+// kept from the original interface.
 void getNodesWithName(ZQGedcomNodes& list, ZQTextView tag, ZQGedcomNode* node);
 void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node);

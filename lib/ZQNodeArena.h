@@ -1,7 +1,9 @@
 #pragma once
-// Memory for the nodes of one load. Loading a file makes a node per line, a
-// million and more; taking them from a few large blocks instead of one heap
-// allocation each makes them cheaper to build, to walk and to release.
+// Memory for one line table (ZQGedcomLineTable): the texts and tags of its
+// lines, and the nodes of the trees built from them. A viewer builds the
+// trees of the records it shows, a node per line; taking them from a few
+// large blocks instead of one heap allocation each makes them cheaper to
+// build, to walk and to release.
 //
 // Nodes are shared and may outlive whatever loaded them, so the arena counts
 // the nodes it holds and frees its blocks when the last of them and its

@@ -81,8 +81,9 @@ bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownF
 int cliUsageError(const ZQCliCommand& command, std::string_view message);
 // Writes "fernlow-cli: MESSAGE" to standard error.
 void cliFail(std::string_view message);
-// Writes "fernlow-cli: cannot read PATH" to standard error; gives kCliFailed.
-int cliCannotRead(std::string_view path);
+// Writes "fernlow-cli: cannot read PATH" (or "not enough memory to read
+// PATH") to standard error; gives kCliFailed.
+int cliCannotRead(std::string_view path, bool outOfMemory = false);
 
 class ZQGedcomIndiRecord;
 class ZQGedcomRecordSet;

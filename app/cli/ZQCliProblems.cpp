@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQProblemList.h"
@@ -29,7 +30,8 @@ void printLines(const ZQProblemList& problems) {
 }
 
 void printJson(const ZQProblemList& problems) {
-  nlohmann::json array = nlohmann::json::array();
+  // Fields in the order of the text form.
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const ZQProblem& problem : problems.problems()) {
     array.push_back({{"line", problem.line},
                      {"severity", problemSeverityName(problem.severity)},
@@ -38,7 +40,7 @@ void printJson(const ZQProblemList& problems) {
                      {"message", problem.message}});
   }
   // Text from a broken file may hold bytes that are not UTF-8: replaced, never thrown.
-  fmt::print(stdout, "{}\n", array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  fmt::print(stdout, "{}\n", array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace
@@ -49,8 +51,9 @@ int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!cliParse(args, {"--validate", "--json"}, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   ZQProblemList problems = document->problems();
   if (parsed.has("--validate")) {
     std::unique_ptr<ZQGedcomSpecification> specification =

@@ -6,6 +6,7 @@
 #include "ZQCli.h"
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQCliOutput.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -87,26 +88,15 @@ void cliFail(std::string_view message) {
   fmt::print(stderr, "fernlow-cli: {}\n", message);
 }
 
-int cliCannotRead(std::string_view path) {
-  cliFail(fmt::format("cannot read {}", cliShow(path)));
+int cliCannotRead(std::string_view path, bool outOfMemory) {
+  cliFail(outOfMemory ? fmt::format("not enough memory to read {}", cliShow(path))
+                      : fmt::format("cannot read {}", cliShow(path)));
   return kCliFailed;
 }
 
 void cliPrintText(std::FILE* stream, ZQTextView text) {
-  ZQLog::flush();
-  const std::string utf8 = toUtf8(text);
-  std::string out;
-  out.reserve(utf8.size());
-  size_t start = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = utf8.size();
-    out += ZQLog::escapeControls(std::string_view(utf8).substr(start, end - start));
-    if (ended) out += '\n';
-    start = end + 1;
-  }
-  std::fwrite(out.data(), 1, out.size(), stream);
+  ZQCliOutput out(stream);
+  out.text(text);
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliRowWriter.h"
 #include "ZQHeadlessViewer.h"
 
@@ -38,10 +39,18 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
+  // The load itself reports running out of memory as a file it cannot
+  // read; what follows it (the table's rows) throws.
+  ZQCliActivity::set(fmt::format("build the person table of {}", cliShow(path)));
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) return cliCannotRead(path);
+  if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   if (validate) controller.validate();
-  for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
+  for (const ZQText& column : clicks) {
+    ZQCliActivity::set(fmt::format("sort the person table by {}", toUtf8(column)));
+    controller.tableViewDidClickTableColumn(column);
+  }
+  ZQCliActivity::set("write the person table");
 
   const char16_t* const colouredColumns[] = {u"name", u"father", u"mother"};
   std::vector<std::string> names;

@@ -6,11 +6,13 @@
 // ZQCli.h and give it a row below.
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQMemory.h"
@@ -99,13 +101,13 @@ int run(const ZQCliArgs& args) {
       printUsage(stdout);
       return kCliOk;
     }
-    if (option == "--version") {
-      fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
-      return kCliOk;
-    }
     if (option == "--quiet") {
       quiet = true;
       continue;
+    }
+    if (option == "--version") {
+      fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
+      return kCliOk;
     }
     std::string value;
     if (option.starts_with("--deliverable=")) {
@@ -151,8 +153,15 @@ int run(const ZQCliArgs& args) {
 
 int main(int argc, char** argv) {
   ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
   ZQLog::setOutput(stderr, ZQLog::Style::Bare);
-  const int status = run(ZQCliArgs(argv + 1, argv + argc));
+  int status = kCliFailed;
+  try {
+    status = run(ZQCliArgs(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // The command's objects are gone by now, and with them their memory.
+    status = ZQCliActivity::reportOutOfMemory();
+  }
   ZQLog::flush();
   return status;
 }

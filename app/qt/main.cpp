@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ZQApplication.h"
 #include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
@@ -53,12 +54,13 @@ bool answeredOption(int argc, char** argv, int& status) {
 int main(int argc, char** argv) {
   if (int status = 0; answeredOption(argc, argv, status)) return status;
   ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
 #if defined(FERNLOW_DELIVERABLE_POWERPC)
   ZQDeliverable::set(ZQDeliverableKind::PowerPC);
 #else
   ZQDeliverable::set(ZQDeliverableKind::Intel);
 #endif
-  QApplication application(argc, argv);
+  ZQApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Fernlow"));
   QApplication::setApplicationName(QStringLiteral("Fernlow"));
   QApplication::setDesktopFileName(QStringLiteral("fernlow"));

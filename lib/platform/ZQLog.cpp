@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-std::vector<std::string>* ZQLog::capture_ = nullptr;
+thread_local std::vector<std::string>* ZQLog::capture_ = nullptr;
 
 namespace {
 

@@ -34,7 +34,9 @@ class ZQLog {
   // `mayNeedEscape` false: the message is known to have no control character.
   static void writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape = true);
   static void writeLocked(const ZQLogBatch& batch);
-  static std::vector<std::string>* capture_;
+  // Thread-local like the batch: other threads neither race on a capture
+  // nor write into it.
+  static thread_local std::vector<std::string>* capture_;
 };
 
 // Log lines held back so that work split over threads logs in the order
@@ -79,8 +81,9 @@ class alignas(64) ZQLogBatch {
   bool needsEscape_ = false;  // whether any line has a control character
 };
 
-// While one exists, log lines are collected here (unescaped, unprefixed)
-// instead of being written. Tests use it to read what a load logged.
+// While one exists, the log lines of its thread (and of the ranges that
+// thread runs) are collected here, unescaped and unprefixed, instead of
+// being written. Tests use it to read what a load logged.
 class ZQLogCapture {
  public:
   ZQLogCapture();

@@ -4,10 +4,10 @@
 //
 //   fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]
 //
-// TAB names the tab shown beside the table: Record (the default), Person or Tree.
-// With --first-start the window keeps the size and layout of a first start
-// and shows the person in raw mode, unvalidated. The window always starts
-// from empty settings, so no earlier run changes the picture.
+// TAB names the tab shown beside the table: Record (the default), Person or
+// Tree. With --first-start the window keeps the size and layout of a first
+// start and shows the person in raw mode, unvalidated. The window always
+// starts from empty settings, so no earlier run changes the picture.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,14 +25,16 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
-  QStringList arguments = QApplication::arguments();
-  const bool firstStart = arguments.removeAll(QStringLiteral("--first-start")) > 0;
+  const QStringList arguments = QApplication::arguments();
   if (arguments.size() < 3) {
-    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]\n", stderr);
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]]\n", stderr);
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
-  const QString tab = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("Record");
+  const QString tab = arguments.size() > 4 && arguments.at(4) != QStringLiteral("--first-start")
+                          ? arguments.at(4)
+                          : QStringLiteral("Record");
+  const bool firstStart = arguments.contains(QStringLiteral("--first-start"));
   QSettings().clear();
 
   ZQMainWindow window;
