@@ -110,7 +110,25 @@ std::string cliField(std::string_view utf8) {
 std::string cliField(ZQTextView text) { return cliField(toUtf8(text)); }
 
 std::string cliJsonText(const nlohmann::ordered_json& json) {
-  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  // JSON escapes the C0 controls itself; DEL and the C1 controls (U+0080 to
+  // U+009F, CSI among them) it leaves as they are, so they are written as
+  // \u escapes here: the same value to a parser, nothing to a terminal.
+  const std::string dumped = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string out;
+  out.reserve(dumped.size() + 1);
+  for (size_t i = 0; i < dumped.size(); ++i) {
+    const auto c = static_cast<unsigned char>(dumped[i]);
+    const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+    if (c == 0x7F) {
+      out += "\\u007f";
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += fmt::format("\\u{:04x}", next);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + '\n';
 }
 
 ZQText cliRecordKey(std::string_view typed) {

@@ -130,6 +130,19 @@ TEST(ZQCliFormats, CsvQuotesAndJsonKeepsValues) {
   EXPECT_EQ(json[2]["name"], nullptr);  // no NAME line
 }
 
+TEST(ZQCliFormats, NoControlCharacterReachesTheTerminal) {
+  const std::string file = fixture("control-characters.ged");
+  for (const char* format : {"tsv", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string out = runCli({"table", file, "--format", format}).out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);  // U+009B, CSI
+  }
+  // JSON escapes them, so the values stay as the file has them.
+  const nlohmann::json json = nlohmann::json::parse(runCli({"table", file, "--format", "json"}).out);
+  EXPECT_EQ(json[0]["name"], "Smith\u009b, Eve\u001b[2J");
+}
+
 TEST(ZQCliFormats, SearchFormatsAndExitStatus) {
   const std::string file = fixture("cli-family.ged");
   expectSameRowsInEveryFormat({"search", file, "J /Smth/"}, {"key", "name"});
