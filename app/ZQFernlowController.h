@@ -110,12 +110,9 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  // Looked up by views of the persons' keys as well as by texts.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(ZQTextView key) const { return std::hash<ZQTextView>()(key); }
-  };
-  std::unordered_map<ZQText, int32_t, KeyHash, std::equal_to<>> personRowMap_;
+  // Keys are views of the persons' own keys: the map is cleared before the
+  // document that holds them goes.
+  std::unordered_map<ZQTextView, int32_t> personRowMap_;
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
