@@ -14,9 +14,7 @@
 #include "ZQWindowPort.h"
 #include "platform/ZQLog.h"
 
-ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {
-  personRowMap_.reserve(1024);
-}
+ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {}
 
 ZQFernlowController::~ZQFernlowController() = default;
 
@@ -71,7 +69,7 @@ void ZQFernlowController::releaseDocument() {
   // point into the released document.
   selectedRoot_.reset();
   sortedPersonRecords_.reset();
-  personRowMap_.clear();
+  personRows_.clear();
   views_.personOutline->reloadData();
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;

@@ -14,6 +14,7 @@
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
 #include "ZQNavigationQueue.h"
+#include "ZQPersonRowIndex.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
@@ -98,8 +99,8 @@ class ZQFernlowController {
   // expanded.
   void showPersonInOutline(const ZQText& key);
   void sortPersons(const ZQText& column);
-  // After a sort the rows are the same persons in a new order: their
-  // entries take their new rows, and no key is copied again.
+  // After a sort the rows are the same persons in a new order: they take
+  // their new rows, and no key is entered again.
   void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
 
@@ -110,9 +111,7 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  // Keys are views of the persons' own keys: the map is cleared before the
-  // document that holds them goes.
-  std::unordered_map<ZQTextView, int32_t> personRowMap_;
+  ZQPersonRowIndex personRows_;  // cleared before the document goes
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;

@@ -207,25 +207,12 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
 }
 
 void ZQFernlowController::resetPersonRowMap() {
-  personRowMap_.clear();
-  if (!sortedPersonRecords_) return;
-  personRowMap_.reserve(sortedPersonRecords_->size());
-  renumberPersonRows();
+  personRows_.clear();
+  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_);
 }
 
 void ZQFernlowController::renumberPersonRows() {
-  if (!sortedPersonRecords_) return;
-  int32_t row = 0;
-  for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
-    if (const ZQOptTextView key = person->rootKey()) {
-      // A later row with the same key wins, as it always did.
-      if (auto found = personRowMap_.find(*key); found != personRowMap_.end())
-        found->second = row;
-      else
-        personRowMap_.emplace(*key, row);
-    }
-    ++row;
-  }
+  if (sortedPersonRecords_) ZQPersonRowIndex::renumber(*sortedPersonRecords_);
 }
 
 void ZQFernlowController::reversePersons() {
@@ -242,8 +229,7 @@ const ZQGedcomIndiRecord* ZQFernlowController::personAtRow(int32_t row) const {
 }
 
 int32_t ZQFernlowController::rowOfPerson(const ZQText& key) const {
-  auto found = personRowMap_.find(key);
-  return found == personRowMap_.end() ? -1 : found->second;
+  return personRows_.rowOf(key);
 }
 
 const ZQText* ZQFernlowController::tableViewObjectValueForTableColumn(const ZQText& column, int32_t row) const {

@@ -51,6 +51,7 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   // The person table's values, which are also the attributes of their keys;
   // null until one is set. setTableCells replaces them all at once.
   const ZQIndiTableCells* tableCells() const { return tableCells_.get(); }
+  ZQIndiTableCells* tableCells() { return tableCells_.get(); }
   void setTableCells(std::unique_ptr<ZQIndiTableCells> cells) { tableCells_ = std::move(cells); }
   void setAttribute(ZQAttributeValue value, const ZQOptText& key) override;
   const ZQAttributeValue* attributeForKey(const ZQOptText& key) const override;

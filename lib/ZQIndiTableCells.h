@@ -33,6 +33,11 @@ class ZQIndiTableCells {
   // The text in a cell, or null for the nothing marker or no value.
   const ZQText* text(Cell cell) const;
   void set(Cell cell, ZQAttributeValue value);
+  // The row the table shows the person in (the table's own number, not an
+  // attribute), or -1.
+  int32_t row() const { return row_; }
+  void setRow(int32_t row) { row_ = row; }
+
   // The parents, either of them null: the nothing marker stands then. Once
   // per set of cells: a new table makes new cells.
   void setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother);
@@ -42,6 +47,7 @@ class ZQIndiTableCells {
 
   mutable std::array<ZQAttributeValue, Count> values_;
   uint32_t present_ = 0;  // one bit per cell
+  int32_t row_ = -1;
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
   bool rootsFromParents_ = false;

@@ -1,0 +1,35 @@
+#pragma once
+// The table's row of each person key, for the search and the navigation.
+// The keys are entered once, when the rows are made; a sort then only
+// gives each row's person its new row number, kept in its table cells, so
+// a header click hashes no key. Where persons share a key, the key's row is
+// the last of their rows, as entering every row in order would leave it.
+//
+// The index holds views of the persons' keys: clear it before the records go.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "ZQKeyIndex.h"
+#include "platform/ZQText.h"
+
+class ZQGedcomIndiRecord;
+
+class ZQPersonRowIndex {
+ public:
+  // Enters the rows' keys and numbers the rows; every row's person has its
+  // table cells.
+  void reset(const std::vector<ZQGedcomIndiRecord*>& rows);
+  // Numbers the rows again: the same persons in a new order.
+  static void renumber(const std::vector<ZQGedcomIndiRecord*>& rows);
+  void clear();
+
+  // The row of the key, or -1.
+  int32_t rowOf(ZQTextView key) const;
+
+ private:
+  ZQKeyIndex<const ZQGedcomIndiRecord> personOfKey_;  // the first person of each key
+  // Keys of more than one row (rare): every person entered under them.
+  std::unordered_map<ZQTextView, std::vector<const ZQGedcomIndiRecord*>> sharedKeys_;
+};
