@@ -208,7 +208,7 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
 
 void ZQFernlowController::resetPersonRowMap() {
   personRows_.clear();
-  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_);
+  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_, gedcomRecords_);
 }
 
 void ZQFernlowController::renumberPersonRows() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZQGedcomIndiRecord.h"
+#include "ZQGedcomRecordSet.h"
 
 namespace {
 
@@ -13,8 +14,13 @@ int32_t rowOfPerson(const ZQGedcomIndiRecord& person) {
 
 }  // namespace
 
-void ZQPersonRowIndex::reset(const std::vector<ZQGedcomIndiRecord*>& rows) {
+void ZQPersonRowIndex::reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records) {
   clear();
+  renumber(rows);
+  if (records && rows == records->indiRecords()) {
+    records_ = records;
+    return;
+  }
   personOfKey_.reserve(rows.size());
   for (const ZQGedcomIndiRecord* person : rows) {
     const ZQOptTextView key = person->rootKey();
@@ -23,7 +29,6 @@ void ZQPersonRowIndex::reset(const std::vector<ZQGedcomIndiRecord*>& rows) {
     if (persons.empty()) persons.push_back(personOfKey_.find(*key));
     persons.push_back(person);
   }
-  renumber(rows);
 }
 
 void ZQPersonRowIndex::renumber(const std::vector<ZQGedcomIndiRecord*>& rows) {
@@ -35,11 +40,16 @@ void ZQPersonRowIndex::renumber(const std::vector<ZQGedcomIndiRecord*>& rows) {
 }
 
 void ZQPersonRowIndex::clear() {
+  records_ = nullptr;
   personOfKey_ = {};
   sharedKeys_.clear();
 }
 
 int32_t ZQPersonRowIndex::rowOf(ZQTextView key) const {
+  if (records_) {
+    const ZQGedcomIndiRecord* person = records_->indiWithKey(key);
+    return person ? rowOfPerson(*person) : -1;
+  }
   if (auto shared = sharedKeys_.find(key); shared != sharedKeys_.end()) {
     int32_t row = -1;
     for (const ZQGedcomIndiRecord* person : shared->second) row = std::max(row, rowOfPerson(*person));

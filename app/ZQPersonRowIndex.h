@@ -1,9 +1,12 @@
 #pragma once
 // The table's row of each person key, for the search and the navigation.
-// The keys are entered once, when the rows are made; a sort then only
-// gives each row's person its new row number, kept in its table cells, so
-// a header click hashes no key. Where persons share a key, the key's row is
-// the last of their rows, as entering every row in order would leave it.
+// A key finds its person, and the person's table cells hold its row; a
+// sort only gives each row's person its new row number, so a header click
+// hashes no key. When the rows are the record set's persons, as they are
+// for every opened file, the set's own key index finds them (each key once
+// there); for any other list the keys are entered once, when the rows are
+// made. Where persons share a key, the key's row is the last of their rows,
+// as entering every row in order would leave it.
 //
 // The index holds views of the persons' keys: clear it before the records go.
 
@@ -15,12 +18,13 @@
 #include "platform/ZQText.h"
 
 class ZQGedcomIndiRecord;
+class ZQGedcomRecordSet;
 
 class ZQPersonRowIndex {
  public:
-  // Enters the rows' keys and numbers the rows; every row's person has its
-  // table cells.
-  void reset(const std::vector<ZQGedcomIndiRecord*>& rows);
+  // Enters the rows' keys (unless they are the persons of `records`) and
+  // numbers the rows; every row's person has its table cells.
+  void reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records);
   // Numbers the rows again: the same persons in a new order.
   static void renumber(const std::vector<ZQGedcomIndiRecord*>& rows);
   void clear();
@@ -29,7 +33,8 @@ class ZQPersonRowIndex {
   int32_t rowOf(ZQTextView key) const;
 
  private:
-  ZQKeyIndex<const ZQGedcomIndiRecord> personOfKey_;  // the first person of each key
+  const ZQGedcomRecordSet* records_ = nullptr;  // the rows are its persons
+  ZQKeyIndex<const ZQGedcomIndiRecord> personOfKey_;  // otherwise: the first person of each key
   // Keys of more than one row (rare): every person entered under them.
   std::unordered_map<ZQTextView, std::vector<const ZQGedcomIndiRecord*>> sharedKeys_;
 };
