@@ -17,6 +17,7 @@
 #include "ZQProblemList.h"
 #include "ZQPedigree.h"
 #include "ZQPersonPage.h"
+#include "ZQPersonRowIndex.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
@@ -148,8 +149,8 @@ class ZQFernlowController {
   // expanded.
   void showPersonInOutline(const ZQText& key);
   void sortPersons(const ZQText& column);
-  // After a sort the rows are the same persons in a new order: their
-  // entries take their new rows, and no key is copied again.
+  // After a sort the rows are the same persons in a new order: they take
+  // their new rows, and no key is entered again.
   void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
   // The record a history entry or a link names: the person of that key, or
@@ -168,12 +169,7 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  // Looked up by views of the persons' keys as well as by texts.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(ZQTextView key) const { return std::hash<ZQTextView>()(key); }
-  };
-  std::unordered_map<ZQText, int32_t, KeyHash, std::equal_to<>> personRowMap_;
+  ZQPersonRowIndex personRows_;  // cleared before the document goes
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;

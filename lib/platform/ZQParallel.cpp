@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "platform/ZQLog.h"
+#include "platform/ZQThreadPool.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ constexpr size_t kMostThreads = 8;
 std::atomic<size_t> chosenLimit{0};
 
 size_t defaultLimit() {
-  static const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-  return std::min(cores, kMostThreads);
+  return std::min(ZQThreadPool::coreCount(), kMostThreads);
 }
 
 }  // namespace
@@ -76,18 +75,9 @@ void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& wor
       failures[range] = std::current_exception();
     }
   };
-  // With a limit of 1 nothing starts a thread; otherwise range 0 is the caller's.
-  const size_t started = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
-  std::vector<std::thread> threads;
-  threads.reserve(started);
-  try {
-    for (size_t range = 1; range <= started; ++range) threads.emplace_back(guarded, range);
-  } catch (...) {
-    // No thread to be had: the ranges not started run here.
-  }
-  for (size_t range = 0; range < ranges; ++range)
-    if (range == 0 || range > threads.size()) guarded(range);
-  for (std::thread& thread : threads) thread.join();
+  // With a limit of 1 no other thread takes part; range 0 is always the caller's.
+  const size_t helpers = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
+  ZQThreadPool::shared().run(ranges, helpers, guarded);
   for (ZQLogBatch& log : logs) log.commit();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
