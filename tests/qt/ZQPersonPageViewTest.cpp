@@ -150,6 +150,8 @@ TEST_F(ZQPersonPageViewTest, TheChartShowsAncestorsAndFollowsClicks) {
   EXPECT_EQ(shownKey(), "@I1@");
   EXPECT_EQ(selectedRow(), controller().rowOfPerson(u"@I1@"));
   EXPECT_EQ(chart->keyAt(chart->boxCentre(QStringLiteral("1"))).toStdString(), "@I1@");
+  EXPECT_NE(chart->boxCentre(QStringLiteral("d0")), QPoint(-1, -1));  // the daughter, on the left
+  EXPECT_EQ(chart->boxCentre(QStringLiteral("d1")), QPoint(-1, -1));
 
   const double before = chart->zoom();
   QTest::keyClick(chart, Qt::Key_Plus);
