@@ -162,3 +162,14 @@ TEST_F(ZQPersonPageViewTest, TheChartShowsAncestorsAndFollowsClicks) {
   window.generationsBox()->setValue(7);
   EXPECT_EQ(controller().pedigreeGenerations(), 7);
 }
+
+TEST_F(ZQPersonPageViewTest, ShowingALineBringsTheOutlineForward) {
+  // Line 20 of the family file is Anne's birth place, under her BIRT line.
+  ASSERT_TRUE(controller().showRecord(u"@I3@", 20));
+  EXPECT_EQ(currentTab().toStdString(), "Record");
+  EXPECT_EQ(shownKey(), "@I3@");
+  EXPECT_EQ(selectedRow(), controller().rowOfPerson(u"@I3@"));
+  const QModelIndex current = outline()->currentIndex();
+  EXPECT_EQ(current.data().toString().toStdString(), "2 PLAC Ely");
+  EXPECT_TRUE(outline()->isExpanded(current.parent()));
+}
