@@ -5,6 +5,7 @@
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQPersonPage.h"
 
 namespace {
 
@@ -12,10 +13,7 @@ ZQDescendants::Descendant entryOf(const ZQGedcomIndiRecord& person, int32_t gene
   ZQDescendants::Descendant entry;
   entry.generation = generation;
   entry.parent = parent;
-  entry.key = person.key().value_or(ZQText());
-  entry.name = person.nameSurnameFirst(true, false, 64);
-  entry.birthYear = person.birthYear();
-  entry.deathYear = person.deathYear();
+  describePerson(entry, person);
   return entry;
 }
 

@@ -219,15 +219,11 @@ ZQPersonPage::SpouseFamily spouseFamilyOf(const ZQGedcomRecordSet& set, const ZQ
 
 ZQPersonPage::Person personOnPage(const ZQGedcomRecordSet& set, ZQTextView key) {
   ZQPersonPage::Person shown;
-  shown.key = ZQText(key);
   const ZQGedcomIndiRecord* person = set.indiWithKey(key);
-  if (!person) {
-    shown.missing = true;
-    return shown;
-  }
-  shown.name = person->nameSurnameFirst(true, false, 64);
-  shown.birthYear = person->birthYear();
-  shown.deathYear = person->deathYear();
+  if (person) describePerson(shown, *person);
+  // The key as the link wrote it, which finds the person (or not).
+  shown.key = ZQText(key);
+  shown.missing = !person;
   return shown;
 }
 
