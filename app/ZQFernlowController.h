@@ -13,6 +13,7 @@
 
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
+#include "ZQDescendants.h"
 #include "ZQNavigationQueue.h"
 #include "ZQProblemList.h"
 #include "ZQPedigree.h"
@@ -89,6 +90,8 @@ class ZQFernlowController {
   // (ZQFernlowControllerRelations.cpp): null and empty while none is shown.
   const ZQPersonPage* personPage() const { return personPage_ ? &*personPage_ : nullptr; }
   const std::vector<ZQPedigree::Ancestor>& pedigree() const { return pedigree_; }
+  // The children and grandchildren drawn beside the ancestors.
+  const ZQDescendants& descendants() const { return descendants_; }
   // Generations of the chart, the person's own included: 4 at first, 2 to 10.
   int32_t pedigreeGenerations() const { return pedigreeGenerations_; }
   void setPedigreeGenerations(int32_t generations);
@@ -176,6 +179,7 @@ class ZQFernlowController {
   ZQProblemList problems_;
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
+  ZQDescendants descendants_;
   int32_t pedigreeGenerations_ = 4;
   bool fallsBackToWordSearch_ = false;
   std::vector<ZQText> searchMatches_;

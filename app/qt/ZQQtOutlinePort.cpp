@@ -16,6 +16,13 @@ void ZQQtOutlinePort::expandItem(const ZQNode* item) {
   if (index.isValid()) view_->expand(index);
 }
 
+void ZQQtOutlinePort::selectItem(const ZQNode* item) {
+  QModelIndex index = model_->indexOfItem(item);
+  if (!index.isValid()) return;
+  view_->setCurrentIndex(index);
+  view_->scrollTo(index);
+}
+
 bool ZQQtOutlinePort::isItemExpanded(const ZQNode* item) const {
   QModelIndex index = model_->indexOfItem(item);
   return index.isValid() && view_->isExpanded(index);

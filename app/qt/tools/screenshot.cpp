@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
     emit table->clicked(cell);
     if (!firstStart) window.checkBox()->click();
     // The page and the chart are shown with the room they need.
-    if (tab != QStringLiteral("Record")) window.splitter()->setSizes({620, 940});
+    if (tab != QStringLiteral("Record")) {
+      window.resize(1560, 860);
+      window.splitter()->setSizes({560, 1000});
+    }
     QTabWidget* tabs = window.detailTabs();
     for (int index = 0; index < tabs->count(); ++index) {
       if (tabs->tabText(index) == tab) tabs->setCurrentIndex(index);
