@@ -176,13 +176,13 @@ class ZQFernlowController {
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
+  bool fallsBackToWordSearch_ = false;
+  std::vector<ZQText> searchMatches_;
   ZQProblemList problems_;
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
   ZQDescendants descendants_;
   int32_t pedigreeGenerations_ = 4;
-  bool fallsBackToWordSearch_ = false;
-  std::vector<ZQText> searchMatches_;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

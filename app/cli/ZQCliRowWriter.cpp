@@ -7,13 +7,8 @@
 
 namespace {
 
-// A cell on one tab-separated line: a TAB inside a value would start a new
-// field, so it is written as \x09 like other controls.
 std::string tsvField(const std::optional<std::string>& value) {
-  if (!value) return std::string();
-  std::string escaped;
-  for (char c : cliShow(*value)) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
-  return escaped;
+  return value ? cliField(std::string_view(*value)) : std::string();
 }
 
 std::string csvField(std::string_view value) {
@@ -70,8 +65,7 @@ void ZQCliRowWriter::write(std::FILE* stream) const {
         object[columns_[i]] = row[i] ? nlohmann::ordered_json(*row[i]) : nlohmann::ordered_json(nullptr);
       array.push_back(std::move(object));
     }
-    out = array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    out += '\n';
+    out = cliJsonText(array);
   }
   ZQLog::flush();
   std::fwrite(out.data(), 1, out.size(), stream);

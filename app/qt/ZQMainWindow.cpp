@@ -54,6 +54,9 @@ QString droppedFile(const QMimeData* mime) {
   return QString();
 }
 
+// A message in the status bar covers the persons count; it goes after this.
+constexpr int kStatusMessageMilliseconds = 5000;
+
 }  // namespace
 
 ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -102,7 +105,7 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
         if (message.isEmpty())
           statusBar()->clearMessage();
         else
-          statusBar()->showMessage(message);
+          statusBar()->showMessage(message, kStatusMessageMilliseconds);
       },
       [this] { table_->setFocus(Qt::OtherFocusReason); });
   buildEverydayMenus();
@@ -344,7 +347,7 @@ void ZQMainWindow::buildEverydayMenus() {
 }
 
 void ZQMainWindow::restoreSettings() {
-  settings_ = std::make_unique<ZQWindowSettings>(this, splitter_, table_, checkBox_);
+  settings_ = std::make_unique<ZQWindowSettings>(this, splitter_, table_, detailTabs_, checkBox_);
   const bool raw = checkBox_->isChecked();
   restoredSettings_ = settings_->restore();
   // The controller follows the check box, as after a click on it.

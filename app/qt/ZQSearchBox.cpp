@@ -1,5 +1,6 @@
 #include "ZQSearchBox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 
@@ -28,6 +29,7 @@ ZQSearchBox::ZQSearchBox(QLineEdit* field, ZQQtSearchFieldPort* port, ZQFernlowC
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setFocusPolicy(Qt::StrongFocus);
   list_->hide();
+  list_->installEventFilter(this);
   // Return in the list or a double click: activated; a single click picks too.
   connect(list_, &QListView::activated, this, &ZQSearchBox::pick);
   connect(list_, &QListView::clicked, this, &ZQSearchBox::pick);
@@ -37,6 +39,16 @@ ZQSearchBox::ZQSearchBox(QLineEdit* field, ZQQtSearchFieldPort* port, ZQFernlowC
   connect(field_, &QLineEdit::editingFinished, this, [this] {
     if (field_->text() != lastSearched_) search();
   });
+}
+
+bool ZQSearchBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    list_->hide();
+    focusTable_();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void ZQSearchBox::focusField() {

@@ -28,6 +28,10 @@ class ZQSearchBox : public QObject {
   // The drop-down list of matches (hidden when there is none).
   QListView* matchList() const { return list_; }
 
+ protected:
+  // Escape in the list closes it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void search();
   void showMatches();

@@ -18,8 +18,9 @@ const char* const kRawGedcom = "window/rawGedcom";
 
 }  // namespace
 
-ZQWindowSettings::ZQWindowSettings(QMainWindow* window, QSplitter* splitter, QTableView* table, QCheckBox* rawGedcom)
-    : window_(window), splitter_(splitter), table_(table), rawGedcom_(rawGedcom) {}
+ZQWindowSettings::ZQWindowSettings(QMainWindow* window, QSplitter* splitter, QTableView* table, QTabWidget* tabs,
+                                   QCheckBox* rawGedcom)
+    : window_(window), splitter_(splitter), table_(table), tabs_(tabs), rawGedcom_(rawGedcom) {}
 
 bool ZQWindowSettings::restore() const {
   const QSettings settings;
@@ -28,11 +29,8 @@ bool ZQWindowSettings::restore() const {
   splitter_->restoreState(settings.value(kSplitter).toByteArray());
   // The header's state holds the widths and the order of the columns.
   table_->horizontalHeader()->restoreState(settings.value(kColumns).toByteArray());
-  // Tabs of the window, if it has any, the first set of them.
-  if (auto* tabs = window_->findChild<QTabWidget*>()) {
-    const int tab = settings.value(kTab, 0).toInt();
-    if (tab >= 0 && tab < tabs->count()) tabs->setCurrentIndex(tab);
-  }
+  const int tab = settings.value(kTab, tabs_->currentIndex()).toInt();
+  if (tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
   rawGedcom_->setChecked(settings.value(kRawGedcom, true).toBool());
   return true;
 }
@@ -42,6 +40,6 @@ void ZQWindowSettings::save() const {
   settings.setValue(kGeometry, window_->saveGeometry());
   settings.setValue(kSplitter, splitter_->saveState());
   settings.setValue(kColumns, table_->horizontalHeader()->saveState());
-  if (auto* tabs = window_->findChild<QTabWidget*>()) settings.setValue(kTab, tabs->currentIndex());
+  settings.setValue(kTab, tabs_->currentIndex());
   settings.setValue(kRawGedcom, rawGedcom_->isChecked());
 }

@@ -9,11 +9,12 @@
 class QCheckBox;
 class QMainWindow;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 
 class ZQWindowSettings {
  public:
-  ZQWindowSettings(QMainWindow* window, QSplitter* splitter, QTableView* table, QCheckBox* rawGedcom);
+  ZQWindowSettings(QMainWindow* window, QSplitter* splitter, QTableView* table, QTabWidget* tabs, QCheckBox* rawGedcom);
 
   // Puts back what save() stored; false at the first start, when nothing is
   // stored and the window keeps its first-start layout.
@@ -24,5 +25,6 @@ class ZQWindowSettings {
   QMainWindow* window_;
   QSplitter* splitter_;
   QTableView* table_;
+  QTabWidget* tabs_;
   QCheckBox* rawGedcom_;
 };

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -230,8 +231,16 @@ TEST_F(ZQEverydayWindowTest, TheWordSearchAndItsListOfMatches) {
   activate();
   EXPECT_TRUE(table()->hasFocus());
 
+  // Escape closes the list and picks nobody.
+  search("/Smith/");
+  ASSERT_TRUE(matches()->isVisible());
+  QTest::keyClick(matches(), Qt::Key_Escape);
+  EXPECT_FALSE(matches()->isVisible());
+  EXPECT_EQ(shown(), "@I7@");
+  activate();
+
   search("Nobody");
-  EXPECT_EQ(shown(), "@I3@");
+  EXPECT_EQ(shown(), "@I7@");
   EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "No one matches");
   EXPECT_FALSE(matches()->isVisible());
 }
@@ -348,6 +357,7 @@ TEST(ZQEverydayWindow, TheWindowRemembersItsLayout) {
     splitterState = window.splitter()->saveState();
     QTest::mouseClick(window.checkBox(), Qt::LeftButton);
     ASSERT_EQ(window.controller().outlineMode(), 1);
+    window.detailTabs()->setCurrentIndex(2);
   }
   ZQMainWindow window;
   EXPECT_TRUE(window.restoredSettings());
@@ -355,7 +365,6 @@ TEST(ZQEverydayWindow, TheWindowRemembersItsLayout) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.size(), QSize(900, 600));
   EXPECT_EQ(window.personTable()->columnWidth(kNameColumn), 251);
-  std::vector<ZQText> order = {u"id", u"mother", u"name", u"birthYear", u"birthPlace", u"deathYear", u"deathPlace", u"father"};
   ZQTempFile file(kFamilyFile);
   window.openRequest(QString::fromStdString(file.path()));
   QHeaderView* header = window.personTable()->horizontalHeader();
@@ -363,7 +372,7 @@ TEST(ZQEverydayWindow, TheWindowRemembersItsLayout) {
   EXPECT_EQ(window.splitter()->saveState(), splitterState);
   EXPECT_FALSE(window.checkBox()->isChecked());
   EXPECT_EQ(window.controller().outlineMode(), 1);  // labelled, as the box says
-  (void)order;
+  EXPECT_EQ(window.detailTabs()->currentIndex(), 2);
 }
 
 TEST(ZQEverydayWindow, AboutNamesTheVersions) {
