@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/ZQLog.h"
+#include "platform/ZQLogTurns.h"
 
 namespace {
 
@@ -68,13 +70,21 @@ void ZQParallel::runTasks(const std::vector<std::function<void()>>& tasks, bool 
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
   std::vector<std::exception_ptr> failures(ranges);
   std::vector<ZQLogBatch> logs(ranges);
-  auto guarded = [&work, &failures, &logs](size_t range) {
-    const ZQLogBatch::Collecting collecting(logs[range]);
-    try {
-      work(range);
-    } catch (...) {
-      failures[range] = std::current_exception();
+  // Outside any batch the ranges' batches take turns, so that they hold
+  // a few buffers of lines each instead of all; inside another batch their
+  // lines join that one when all are done.
+  std::optional<ZQLogTurns> turns;
+  if (!ZQLogBatch::isCollecting()) turns.emplace(logs);
+  auto guarded = [&work, &failures, &logs, &turns](size_t range) {
+    {
+      const ZQLogBatch::Collecting collecting(logs[range]);
+      try {
+        work(range);
+      } catch (...) {
+        failures[range] = std::current_exception();
+      }
     }
+    if (turns) turns->finished(range);
   };
   // With a limit of 1 nothing starts a thread; otherwise range 0 is the caller's.
   const size_t started = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
