@@ -3,6 +3,7 @@
 // the levels below, and the window survives.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -69,6 +70,16 @@ TEST_F(ZQDeepOutlineTest, TheStarKeyExpandsDownToTheDeepestLevelAndSaysSo) {
   EXPECT_TRUE(ZQRecordOutlineModel::isDepthNote(last));
   EXPECT_FALSE(last.flags() & Qt::ItemIsSelectable);
   EXPECT_FALSE(outline()->model()->hasChildren(last));
+
+  // A banner says so where the user looks; another person takes it away.
+  QLabel* banner = nullptr;
+  for (QLabel* label : outline()->findChildren<QLabel*>())
+    if (label->text() == "Levels below 5,000 are not expanded") banner = label;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->isVisible(); }, 2000));
+  ZQTempFile other("0 @X1@ INDI\n1 NAME Solo /Person/\n");
+  window.openRequest(QString::fromStdString(other.path()));
+  EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(ZQDeepOutlineTest, ExpandAllAndTheModeSwitchStopAtTheSameLevel) {
