@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "platform/ZQLog.h"
+#include "platform/ZQLogTurns.h"
 #include "platform/ZQThreadPool.h"
 
 namespace {
@@ -67,13 +69,22 @@ void ZQParallel::runTasks(const std::vector<std::function<void()>>& tasks, bool 
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
   std::vector<std::exception_ptr> failures(ranges);
   std::vector<ZQLogBatch> logs(ranges);
-  auto guarded = [&work, &failures, &logs](size_t range) {
-    const ZQLogBatch::Collecting collecting(logs[range]);
-    try {
-      work(range);
-    } catch (...) {
-      failures[range] = std::current_exception();
+  // Outside any batch the ranges' batches take turns, so that they hold
+  // a few buffers of lines each instead of all; inside another batch their
+  // lines join that one when all are done. A capture belongs to the
+  // caller's thread, so under one the lines are committed here, after all.
+  std::optional<ZQLogTurns> turns;
+  if (!ZQLogBatch::isCollecting() && !ZQLog::capturing()) turns.emplace(logs);
+  auto guarded = [&work, &failures, &logs, &turns](size_t range) {
+    {
+      const ZQLogBatch::Collecting collecting(logs[range]);
+      try {
+        work(range);
+      } catch (...) {
+        failures[range] = std::current_exception();
+      }
     }
+    if (turns) turns->finished(range);
   };
   // With a limit of 1 no other thread takes part; range 0 is always the caller's.
   const size_t helpers = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
