@@ -78,8 +78,11 @@ void ZQThreadPool::run(size_t count, size_t helpers, const std::function<void(si
   Job job(work, count);
   job.next = 1;
   {
+    // Steps side by side each want their helpers: the pool grows to what
+    // they want together, up to the cores.
     const std::lock_guard<std::mutex> lock(mutex_);
-    addWorkers(helpers);
+    helpersWanted_ += helpers;
+    addWorkers(helpersWanted_);
     jobs_.push_back(&job);
   }
   for (size_t i = 0; i < helpers; ++i) workArrived_.notify_one();
@@ -94,6 +97,7 @@ void ZQThreadPool::run(size_t count, size_t helpers, const std::function<void(si
     const std::lock_guard<std::mutex> lock(mutex_);
     auto queued = std::find(jobs_.begin(), jobs_.end(), &job);
     if (queued != jobs_.end()) jobs_.erase(queued);
+    helpersWanted_ -= helpers;
   }
   std::unique_lock<std::mutex> lock(job.doneMutex);
   job.allDone.wait(lock, [&job] { return job.done == job.count; });

@@ -1,8 +1,9 @@
 #pragma once
 // The process's worker threads, shared by every step that runs side by side
-// (ZQParallel). Threads are made when a step first asks for them and then
-// kept for the life of the process; there are never more of them than the
-// machine has cores, less one for the thread that asks. A step that runs
+// (ZQParallel). Threads are made when steps first ask for them (as many as
+// the steps running at once want together) and then kept for the life of
+// the process; there are never more of them than the machine has cores,
+// less one for the thread that asks. A step that runs
 // inside another step's item (nested) uses the same threads, so nesting
 // never multiplies them.
 //
@@ -48,5 +49,6 @@ class ZQThreadPool {
   std::mutex mutex_;
   std::condition_variable workArrived_;
   std::deque<Job*> jobs_;  // jobs with items nobody has taken yet, oldest first
+  size_t helpersWanted_ = 0;  // by the jobs running now, together
   std::vector<std::thread> workers_;
 };
