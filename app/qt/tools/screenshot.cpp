@@ -25,10 +25,9 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
-  QStringList arguments = QApplication::arguments();
-  const bool firstStart = arguments.removeAll(QStringLiteral("--first-start")) > 0;
+  const QStringList arguments = QApplication::arguments();
   if (arguments.size() < 3) {
-    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]\n", stderr);
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]]\n", stderr);
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
