@@ -17,9 +17,7 @@
 #include "ZQWindowPort.h"
 #include "platform/ZQLog.h"
 
-ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {
-  personRowMap_.reserve(1024);
-}
+ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {}
 
 ZQFernlowController::~ZQFernlowController() = default;
 
@@ -77,7 +75,7 @@ void ZQFernlowController::releaseDocument() {
   selectedRoot_.reset();
   showRelations(nullptr);
   sortedPersonRecords_.reset();
-  personRowMap_.clear();
+  personRows_.clear();
   searchMatches_.clear();
   views_.personOutline->reloadData();
   views_.personTable->reloadData();

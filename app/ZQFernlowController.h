@@ -13,10 +13,12 @@
 
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
+#include "ZQDescendants.h"
 #include "ZQNavigationQueue.h"
 #include "ZQProblemList.h"
 #include "ZQPedigree.h"
 #include "ZQPersonPage.h"
+#include "ZQPersonRowIndex.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
@@ -88,6 +90,8 @@ class ZQFernlowController {
   // (ZQFernlowControllerRelations.cpp): null and empty while none is shown.
   const ZQPersonPage* personPage() const { return personPage_ ? &*personPage_ : nullptr; }
   const std::vector<ZQPedigree::Ancestor>& pedigree() const { return pedigree_; }
+  // The children and grandchildren drawn beside the ancestors.
+  const ZQDescendants& descendants() const { return descendants_; }
   // Generations of the chart, the person's own included: 4 at first, 2 to 10.
   int32_t pedigreeGenerations() const { return pedigreeGenerations_; }
   void setPedigreeGenerations(int32_t generations);
@@ -148,8 +152,8 @@ class ZQFernlowController {
   // expanded.
   void showPersonInOutline(const ZQText& key);
   void sortPersons(const ZQText& column);
-  // After a sort the rows are the same persons in a new order: their
-  // entries take their new rows, and no key is copied again.
+  // After a sort the rows are the same persons in a new order: they take
+  // their new rows, and no key is entered again.
   void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
   // The record a history entry or a link names: the person of that key, or
@@ -168,21 +172,17 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  // Looked up by views of the persons' keys as well as by texts.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(ZQTextView key) const { return std::hash<ZQTextView>()(key); }
-  };
-  std::unordered_map<ZQText, int32_t, KeyHash, std::equal_to<>> personRowMap_;
+  ZQPersonRowIndex personRows_;  // cleared before the document goes
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
+  bool fallsBackToWordSearch_ = false;
+  std::vector<ZQText> searchMatches_;
   ZQProblemList problems_;
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
+  ZQDescendants descendants_;
   int32_t pedigreeGenerations_ = 4;
-  bool fallsBackToWordSearch_ = false;
-  std::vector<ZQText> searchMatches_;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

@@ -96,9 +96,10 @@ class ZQGedcomRecord {
   // Appends every line of the tree whose value is a cross-reference, in file order.
   void getNodesWithXrefValues(ZQGedcomNodes& list) const;
 
-  // Absent or empty keys store nothing and find nothing.
-  void setAttribute(ZQAttributeValue value, const ZQOptText& key);
-  const ZQAttributeValue* attributeForKey(const ZQOptText& key) const;
+  // Absent or empty keys store nothing and find nothing. A person keeps the
+  // person table's values apart (ZQIndiTableCells).
+  virtual void setAttribute(ZQAttributeValue value, const ZQOptText& key);
+  virtual const ZQAttributeValue* attributeForKey(const ZQOptText& key) const;
   const ZQAttributeMap* attributes() const { return attributes_.get(); }
 
   // Parses the lines (texts without their line ends, in order), places each

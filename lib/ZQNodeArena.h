@@ -5,9 +5,9 @@
 // large blocks instead of one heap allocation each makes them cheaper to
 // build, to walk and to release.
 //
-// Nodes are shared and may outlive whatever loaded them, so the arena counts
-// the nodes it holds and frees its blocks when the last of them and its
-// creator are gone. Memory of a node that dies early is not reused. One
+// Nodes are shared and may outlive the table that built them, so the arena
+// counts the nodes it holds and frees its blocks when the last of them and
+// its creator are gone. Memory of a node that dies early is not reused. One
 // thread fills an arena at a time; a load split over threads gives each of
 // its ranges an arena of its own.
 

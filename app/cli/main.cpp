@@ -101,13 +101,13 @@ int run(const ZQCliArgs& args) {
       printUsage(stdout);
       return kCliOk;
     }
-    if (option == "--quiet") {
-      quiet = true;
-      continue;
-    }
     if (option == "--version") {
       fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
       return kCliOk;
+    }
+    if (option == "--quiet") {
+      quiet = true;
+      continue;
     }
     std::string value;
     if (option.starts_with("--deliverable=")) {

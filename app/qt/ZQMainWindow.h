@@ -58,6 +58,10 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  ZQSearchBox* searchBox() const { return searchBox_; }
+  ZQTableKeyboard* tableKeyboard() const { return tableKeyboard_; }
+  // False at the first start, when no stored settings were there to restore.
+  bool restoredSettings() const { return restoredSettings_; }
   ZQProblemsDock* problemsDock() const { return problemsDock_; }
   QLabel* statusSummary() const { return statusSummary_; }
   // The tabs beside the table: Person (the page), Record (the outline), Tree (the chart).
@@ -66,10 +70,6 @@ class ZQMainWindow : public QMainWindow {
   ZQPedigreeView* pedigreeView() const { return pedigreeView_; }
   QSpinBox* generationsBox() const { return generationsBox_; }
   QSplitter* splitter() const { return splitter_; }
-  ZQSearchBox* searchBox() const { return searchBox_; }
-  ZQTableKeyboard* tableKeyboard() const { return tableKeyboard_; }
-  // False at the first start, when no stored settings were there to restore.
-  bool restoredSettings() const { return restoredSettings_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -82,12 +82,12 @@ class ZQMainWindow : public QMainWindow {
   QWidget* buildDetailTabs(QWidget* parent);
   void buildMenus();
   void connectActions();
+  void buildEverydayMenus();
+  void restoreSettings();
   // The problems panel and the status bar (ZQMainWindowProblems.cpp).
   void buildProblemsViews();
   void showProblems();
   void showRecordOfProblem(const ZQProblem& problem);
-  void buildEverydayMenus();
-  void restoreSettings();
 
   QTableView* table_ = nullptr;
   QTreeView* outline_ = nullptr;

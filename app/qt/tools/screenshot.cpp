@@ -25,16 +25,14 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
-  const QStringList arguments = QApplication::arguments();
+  QStringList arguments = QApplication::arguments();
+  const bool firstStart = arguments.removeAll(QStringLiteral("--first-start")) > 0;
   if (arguments.size() < 3) {
-    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]]\n", stderr);
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]] [--first-start]\n", stderr);
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
-  const QString tab = arguments.size() > 4 && arguments.at(4) != QStringLiteral("--first-start")
-                          ? arguments.at(4)
-                          : QStringLiteral("Record");
-  const bool firstStart = arguments.contains(QStringLiteral("--first-start"));
+  const QString tab = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("Record");
   QSettings().clear();
 
   ZQMainWindow window;
@@ -57,7 +55,10 @@ int main(int argc, char** argv) {
     emit table->clicked(cell);
     if (!firstStart) window.checkBox()->click();
     // The page and the chart are shown with the room they need.
-    if (tab != QStringLiteral("Record")) window.splitter()->setSizes({620, 940});
+    if (tab != QStringLiteral("Record")) {
+      window.resize(1560, 860);
+      window.splitter()->setSizes({560, 1000});
+    }
     QTabWidget* tabs = window.detailTabs();
     for (int index = 0; index < tabs->count(); ++index) {
       if (tabs->tabText(index) == tab) tabs->setCurrentIndex(index);
