@@ -30,6 +30,16 @@ RECORD_ORDER = ["INDI", "FAM", "HEAD", "SOUR", "REPO", "OBJE", "NOTE", "SNOTE", 
 V7 = "https://gedcom.io/terms/v7/"
 
 
+# Value sets that the 5.5 and 5.5.1 tables leave empty because the standard
+# gives them in its prose: the sex, the role in an event (or a role of one's
+# own in parentheses, written "()" here) and the source media type.
+PROSE_VALUES = {
+    "SEX_VALUE": "M|F|U",
+    "ROLE_IN_EVENT": "CHIL|HUSB|WIFE|MOTH|FATH|SPOU|()",
+    "SOURCE_MEDIA_TYPE": "audio|book|card|electronic|fiche|film|magazine|manuscript|map|newspaper|photo|tombstone|video",
+}
+
+
 def read_table(path):
     with open(path, newline="", encoding="utf-8") as stream:
         return list(csv.DictReader(stream, delimiter="\t"))
@@ -56,7 +66,7 @@ class Standard:
             self.payload[row["structure"]] = row["payload"]
         primitives = os.path.join(folder, "primitives.tsv")
         if os.path.exists(primitives):
-            values = {row["primitive"]: row["values"] for row in read_table(primitives)}
+            values = {row["primitive"]: row["values"] or PROSE_VALUES.get(row["primitive"], "") for row in read_table(primitives)}
             for structure, payload in self.payload.items():
                 match = re.fullmatch(r"<([A-Z_0-9]+)>", payload)
                 if match and values.get(match.group(1)):
@@ -187,7 +197,10 @@ class Writer:
             cards = [card for card in cards if card]
             if not cards:
                 continue
-            low = min(int(card.split(":")[0]) for card in cards)
+            # A line is required only when every form of the parent requires
+            # it (a multimedia link by pointer has no FILE, an inline one must).
+            forms_with_tag = [parent for parent in union if any(t == tag for t, _ in standard.children.get(parent, []))]
+            low = min(int(card.split(":")[0]) for card in cards) if len(forms_with_tag) == len(union) else 0
             highs = [card.split(":")[1] for card in cards]
             high = "M" if "M" in highs else str(max(int(h) for h in highs))
             if low > 0 or high != "M":

@@ -1,4 +1,4 @@
-// fernlow-cli table FILE [--click COLUMN]... [--validate]: the person table
+// fernlow-cli table FILE [--click COLUMN]... [--validate [--rules F | --against V]]: the person table
 // as the viewer shows it, after header clicks.
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQRuleChoice.h"
 #include "ZQHeadlessViewer.h"
 
 namespace {
@@ -25,37 +26,35 @@ std::string cellText(const ZQText* value) {
 }  // namespace
 
 int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
-  std::vector<std::string> positional;
-  std::vector<ZQText> clicks;
-  bool validate = false;
+  ZQCliParsed parsed;
+  std::string message;
+  std::vector<ZQCliValueOption> options = kCliRuleOptions;
+  options.push_back({"--click", "a column"});
+  if (!cliParse(args, {"--validate"}, options, 1, parsed, message)) return cliUsageError(command, message);
+  const bool validate = parsed.has("--validate");
   const std::vector<ZQText>& columns = ZQTablePort::standardColumns();
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--validate") {
-      validate = true;
-    } else if (arg == "--click") {
-      if (i + 1 == args.size()) return cliUsageError(command, "--click needs a column");
-      ZQText column = fromUtf8(args[++i]);
-      if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-        return cliUsageError(command, fmt::format("no column {}: use id, name, birthYear, birthPlace, deathYear, "
-                                                  "deathPlace, father or mother",
-                                                  cliShow(args[i])));
-      }
-      clicks.push_back(column);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return cliUsageError(command, fmt::format("unknown option {}", cliShow(arg)));
-    } else {
-      positional.push_back(arg);
+  std::vector<ZQText> clicks;
+  for (const std::string& given : parsed.valuesOf("--click")) {
+    ZQText column = fromUtf8(given);
+    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+      return cliUsageError(command, fmt::format("no column {}: use id, name, birthYear, birthPlace, deathYear, "
+                                                "deathPlace, father or mother",
+                                                cliShow(given)));
     }
+    clicks.push_back(column);
   }
-  if (positional.size() != 1) return cliUsageError(command, positional.empty() ? "missing arguments" : "unexpected argument");
-  const std::string& path = positional[0];
+  ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
+  const std::string& path = parsed.positional[0];
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
   controller.applicationOpenFile(fromUtf8(path));
   if (!controller.gedcomRecords()) return cliCannotRead(path);
-  if (validate) controller.validate();
+  if (validate) {
+    cliRuleChoice(parsed, controller.gedcomRecords(), choice, message);
+    controller.validateWith(choice);
+  }
   for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
 
   std::string out;

@@ -24,12 +24,13 @@ const ZQCliCommand kCommands[] = {
     {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
-    {"validate", "FILE [--rules RULEFILE]",
-     "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
+    {"validate", "FILE [--rules RULEFILE | --against 5.5|5.5.1|7.0] [--problems]",
+     "validate every record with the rules of the declared version, VERSION or RULEFILE; print each person "
+     "line as CODE<TAB>line, or with --problems each line with a problem as LINE<TAB>CODE<TAB>REASON<TAB>line",
      cliValidate},
-    {"table", "FILE [--click COLUMN]... [--validate]",
+    {"table", "FILE [--click COLUMN]... [--validate [--rules RULEFILE | --against VERSION]]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
-    {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
+    {"outline", "FILE KEY [--labelled] [--expand-all] [--validate [--rules RULEFILE | --against VERSION]]",
      "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
 };
 
