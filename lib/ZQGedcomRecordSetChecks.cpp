@@ -205,6 +205,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
   int32_t childTotal = 0;
   person.forEachChild(u"FAMC", [&](const Line& famc) {
+    if (isNullPointer(famc.valueText())) return;  // GEDCOM 7.0's @VOID@: no family, rightly
     const auto family = [&famc] { return show(famc.valueText()); };
     const ZQGedcomFamRecord* named = familyNamedBy(famc.valueText(), famc.lineNumber, errors);
     // The line-number form of the same count reports an undefined family
@@ -235,6 +236,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
 
   person.forEachChild(u"FAMS", [&](const Line& fams) {
+    if (isNullPointer(fams.valueText())) return;
     const auto family = [&fams] { return show(fams.valueText()); };
     const auto roles = rolesInFamily(key, fams.valueText(), fams.lineNumber, errors, familyRoles);
     if (roles.count[kHusb] > 0 && sex != 1)
@@ -301,6 +303,7 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
   const ZQTextView key = *family.key();
   family.forEachChild(u"HUSB", [&](const Line& husb) {
     const auto person = [&husb] { return show(husb.valueText()); };
+    if (isNullPointer(husb.valueText())) return;  // GEDCOM 7.0's @VOID@: no husband, rightly
     if (!indiWithKey(husb.valueText())) {
       addError(errors, ZQGedcomErrorUndefinedKey, husb.lineNumber, message("INDI {} undefined", person()));
       return;
