@@ -111,6 +111,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     int32_t most;
   };
   std::vector<Step> pending{{root, -1, false, 0, false, 0}};
+  std::vector<std::pair<int32_t, int32_t>> surplus;  // (child, most allowed), see below
   while (!pending.empty()) {
     const Step step = pending.back();
     pending.pop_back();
@@ -150,8 +151,9 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
 
     const auto* facts =
         !bad && item >= 0 ? static_cast<const ZQRuleFacts::Facts*>(factsOfItem_[static_cast<size_t>(item)]) : nullptr;
-    std::vector<int32_t> mostOfChild(static_cast<size_t>(line->numChildren()), -1);
-    std::vector<bool> surplusChild(static_cast<size_t>(line->numChildren()), false);
+    // The most lines of a tag this line allows, for each line below it that
+    // exceeds it; filled only for lines with count facts.
+    surplus.clear();
     if (facts) {
       const ZQOptTextView value = line->value();
       if (value && !facts->values.empty()) {
@@ -195,10 +197,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
         for (int32_t i = 0; i < line->numChildren(); ++i) {
           if ((*line->children())[static_cast<size_t>(i)]->name() != count.tag) continue;
           ++seen;
-          if (count.most >= 0 && seen > count.most) {
-            surplusChild[static_cast<size_t>(i)] = true;
-            mostOfChild[static_cast<size_t>(i)] = count.most;
-          }
+          if (count.most >= 0 && seen > count.most) surplus.push_back({i, count.most});
         }
         if (seen < count.least)
           add(line, ZQProblemSeverity::Error, "missing-substructure",
@@ -209,10 +208,12 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     if (!line->children()) continue;
     const bool badAbove = bad;
     const int32_t place = bad ? -1 : rules_.placeBelow(item);
+    std::sort(surplus.begin(), surplus.end());
     for (int32_t i = line->numChildren() - 1; i >= 0; --i) {
       const auto* child = static_cast<const ZQGedcomNode*>((*line->children())[static_cast<size_t>(i)].get());
-      pending.push_back({child, place, badAbove, badIndex, surplusChild[static_cast<size_t>(i)],
-                         mostOfChild[static_cast<size_t>(i)]});
+      auto exceeds = std::lower_bound(surplus.begin(), surplus.end(), std::pair<int32_t, int32_t>(i, -1));
+      const bool isSurplus = exceeds != surplus.end() && exceeds->first == i;
+      pending.push_back({child, place, badAbove, badIndex, isSurplus, isSurplus ? exceeds->second : 0});
     }
   }
 
