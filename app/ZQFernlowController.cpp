@@ -13,6 +13,7 @@
 #include "ZQResources.h"
 #include "ZQSegmentedControlPort.h"
 #include "ZQTablePort.h"
+#include "ZQValidationProblems.h"
 #include "ZQWindowPort.h"
 #include "platform/ZQLog.h"
 
@@ -48,8 +49,9 @@ ZQText openFile(ZQOpenPanelPort& panel, const ZQText& title) {
 
 void ZQFernlowController::openDocument() {
   ZQText path = openFile(*views_.openPanel, u"Open Gedcom");
+  if (!path.empty() && !views_.window->canOpenFile(path)) return;
   if (!path.empty()) {
-    loadDocument(path);
+    if (!loadDocument(path)) return;
     views_.pathLabel->setStringValue(path);
     views_.recentDocuments->noteNewRecentDocument(path);
   }
@@ -57,8 +59,9 @@ void ZQFernlowController::openDocument() {
 }
 
 bool ZQFernlowController::applicationOpenFile(const ZQOptText& path) {
+  if (path && !views_.window->canOpenFile(*path)) return true;
   if (path) {
-    loadDocument(*path);
+    if (!loadDocument(*path)) return true;
     views_.pathLabel->setStringValue(*path);
   }
   refreshAfterOpen();
@@ -72,6 +75,7 @@ void ZQFernlowController::releaseDocument() {
   // painting behind its progress dialog), so nothing they can ask for may
   // point into the released document.
   selectedRoot_.reset();
+  showRelations(nullptr);
   sortedPersonRecords_.reset();
   personRowMap_.clear();
   views_.personOutline->reloadData();
@@ -80,12 +84,19 @@ void ZQFernlowController::releaseDocument() {
   lastValidation_.reset();
   lastRulePath_.reset();
   gedcomFile_.reset();
+  problems_ = ZQProblemList();
 }
 
-void ZQFernlowController::loadDocument(const ZQText& path) {
+bool ZQFernlowController::loadDocument(const ZQText& path) {
+  // The open document stays until the next one is in: the views keep
+  // painting it while the window loads, and it stays if no file comes.
+  std::unique_ptr<ZQGedcomFile> file = views_.window->loadFile(path);
+  if (!file) return false;
   releaseDocument();
-  gedcomFile_ = views_.window->loadFile(path);
-  gedcomRecords_ = gedcomFile_ ? gedcomFile_->recordSet() : nullptr;
+  gedcomFile_ = std::move(file);
+  gedcomRecords_ = gedcomFile_->recordSet();
+  problems_ = std::move(gedcomFile_->errors()->problems());
+  return true;
 }
 
 void ZQFernlowController::refreshAfterOpen() {
@@ -103,8 +114,10 @@ void ZQFernlowController::refreshAfterOpen() {
   }
 
   selectedRoot_.reset();
+  showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
+  views_.window->problemsChanged();
 }
 
 void ZQFernlowController::validate() { validateWith(ZQRuleChoice::declaredBy(gedcomRecords_)); }
@@ -115,8 +128,12 @@ void ZQFernlowController::validateWith(const ZQRuleChoice& choice) {
     const ZQOptText path = choice.rulePath();
     const bool otherRules = lastRulePath_.has_value() && lastRulePath_ != path;
     lastValidation_ = std::make_unique<ZQValidationResult>(ZQValidationRun::run(gedcomRecords_, choice, otherRules));
-    if (lastValidation_->validated) lastRulePath_ = path;
+    if (lastValidation_->validated) {
+      lastRulePath_ = path;
+      ZQValidationProblems::addTo(*lastValidation_, problems_);
+    }
   }
   views_.personTable->reloadData();
   views_.personOutline->reloadData();
+  views_.window->problemsChanged();
 }

@@ -14,11 +14,15 @@
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
 #include "ZQNavigationQueue.h"
+#include "ZQProblemList.h"
+#include "ZQPedigree.h"
+#include "ZQPersonPage.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
 class ZQGedcomFile;
 class ZQGedcomIndiRecord;
+class ZQGedcomRecord;
 class ZQGedcomRecordSet;
 class ZQRuleChoice;
 struct ZQValidationResult;
@@ -76,6 +80,26 @@ class ZQFernlowController {
   void navigate();
   void clearPersonQueue();
   void addPersonQueue(const ZQText& key);
+  // Shows the record with that key (at-signs included): a person as a click
+  // on a filled father cell does (table row, outline, page, history), any
+  // other record in the outline, brought to the front, the history gaining
+  // its key as well. With a line number, that line of the record is
+  // selected in the outline, its parents expanded. False, and nothing
+  // changes, when no record has the key.
+  bool showRecord(const ZQText& key, std::optional<int32_t> lineNumber = std::nullopt);
+  // Follows the link of an outline line (double click or Return): true when
+  // its value names a record, which showRecord then shows.
+  bool followLink(const ZQNode* item);
+
+  // The person page and the pedigree chart of the person the outline shows
+  // (ZQFernlowControllerRelations.cpp): null and empty while none is shown.
+  const ZQPersonPage* personPage() const { return personPage_ ? &*personPage_ : nullptr; }
+  const std::vector<ZQPedigree::Ancestor>& pedigree() const { return pedigree_; }
+  // Generations of the chart, the person's own included: 4 at first, 2 to 10.
+  int32_t pedigreeGenerations() const { return pedigreeGenerations_; }
+  void setPedigreeGenerations(int32_t generations);
+  static constexpr int32_t kMinPedigreeGenerations = 2;
+  static constexpr int32_t kMaxPedigreeGenerations = 10;
 
   const ZQOptText& searchName() const { return searchName_; }
   void setSearchName(const ZQOptText& name) { searchName_ = name; }
@@ -87,6 +111,8 @@ class ZQFernlowController {
   const ZQOptText& lastCol() const { return lastCol_; }
   bool sortAscending() const { return sortAscending_; }
   const ZQNavigationQueue& personQueue() const { return personQueue_; }
+  // What the load and the last Validate found in the open file, in line order.
+  const ZQProblemList& problems() const { return problems_; }
   // The row of a person key, or -1.
   int32_t rowOfPerson(const ZQText& key) const;
   // The record of a row, or null.
@@ -99,7 +125,9 @@ class ZQFernlowController {
   // Drops the open document and everything that refers into it, and lets
   // the views forget its rows first.
   void releaseDocument();
-  void loadDocument(const ZQText& path);
+  // False when the window gave no file (the user cancelled the load, or
+  // memory ran out): then the open document and the views stay as they were.
+  bool loadDocument(const ZQText& path);
   void refreshAfterOpen();
   // A new outline root holding the person's record, shown with its top line
   // expanded.
@@ -109,6 +137,14 @@ class ZQFernlowController {
   // entries take their new rows, and no key is copied again.
   void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
+  // The record a history entry or a link names: the person of that key, or
+  // else any record of it; null without one.
+  const ZQGedcomRecord* recordWithKey(const ZQText& key) const;
+  // Selects the shown record's line of that number, if it has one.
+  void selectOutlineLine(int32_t lineNumber);
+  // The page and the chart of the person with that key, or none; the views
+  // are told.
+  void showRelations(const ZQGedcomIndiRecord* person);
 
   std::unique_ptr<ZQGedcomFile> gedcomFile_;
   ZQGedcomRecordSet* gedcomRecords_ = nullptr;
@@ -128,6 +164,10 @@ class ZQFernlowController {
   bool sortAscending_ = true;
   std::unique_ptr<ZQValidationResult> lastValidation_;
   ZQOptText lastRulePath_;  // the rules of the last Validate of the open document
+  ZQProblemList problems_;
+  std::optional<ZQPersonPage> personPage_;
+  std::vector<ZQPedigree::Ancestor> pedigree_;
+  int32_t pedigreeGenerations_ = 4;
 };
 
 // Runs the open panel; the chosen file's path, or "" when none was chosen.

@@ -1,20 +1,75 @@
-// Selection, search and the back/forward history.
+// Selection, search, followed links and the back/forward history.
 
 #include "ZQFernlowController.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQOutlinePort.h"
+#include "ZQPersonPagePort.h"
 #include "ZQSearchFieldPort.h"
 #include "ZQSegmentedControlPort.h"
 #include "ZQTablePort.h"
 #include "ZQWindowPort.h"
 
+const ZQGedcomRecord* ZQFernlowController::recordWithKey(const ZQText& key) const {
+  if (!gedcomRecords_) return nullptr;
+  if (const ZQGedcomIndiRecord* person = gedcomRecords_->indiWithKey(key)) return person;
+  return gedcomRecords_->fullIndex().find(key);
+}
+
+// The history may hold the key of any record: a followed link shows
+// families, notes and sources here as well as persons.
 void ZQFernlowController::showPersonInOutline(const ZQText& key) {
   selectedRoot_ = std::make_shared<ZQGedcomNode>(-1, ZQText(u"top"), std::nullopt);
-  const ZQGedcomIndiRecord* person = gedcomRecords_ ? gedcomRecords_->indiWithKey(key) : nullptr;
-  if (person && person->root()) selectedRoot_->addChild(person->root());
+  const ZQGedcomRecord* record = recordWithKey(key);
+  if (record && record->root()) selectedRoot_->addChild(record->root());
   views_.personOutline->reloadData();
   if (const ZQNode* top = views_.personOutline->itemAtRow(0)) views_.personOutline->expandItem(top);
+  const auto* person = dynamic_cast<const ZQGedcomIndiRecord*>(record);
+  showRelations(person);
+  if (record && !person && views_.personPage) views_.personPage->revealOutline();
+}
+
+bool ZQFernlowController::showRecord(const ZQText& key, std::optional<int32_t> lineNumber) {
+  if (!recordWithKey(key)) return false;
+  selectPerson(key, true, true);
+  if (lineNumber) {
+    selectOutlineLine(*lineNumber);
+    if (views_.personPage) views_.personPage->revealOutline();
+  }
+  return true;
+}
+
+bool ZQFernlowController::followLink(const ZQNode* item) {
+  if (!item || !gedcomRecords_) return false;
+  ZQOptTextView value = item->value();
+  if (!value || !isCrossReference(*value)) return false;
+  // The item belongs to the tree about to be replaced: keep the key first.
+  return showRecord(ZQText(*value));
+}
+
+void ZQFernlowController::selectOutlineLine(int32_t lineNumber) {
+  const ZQNode* top = outlineViewChildOfItem(0, nullptr);
+  if (!top) return;
+  // Records may nest a line per level a million deep: an explicit stack.
+  const ZQNode* found = nullptr;
+  std::vector<const ZQNode*> pending{top};
+  while (!pending.empty() && !found) {
+    const ZQNode* node = pending.back();
+    pending.pop_back();
+    const auto* line = dynamic_cast<const ZQGedcomNode*>(node);
+    if (line && line->lineNumber() == lineNumber) found = node;
+    if (const ZQNodeList* children = node->children())
+      for (auto child = children->rbegin(); child != children->rend(); ++child) pending.push_back(child->get());
+  }
+  if (!found) return;
+  std::vector<const ZQNode*> parents;
+  for (const ZQNode* parent = found; parent != top;) {
+    parent = parent->parent();
+    if (!parent) break;
+    parents.push_back(parent);
+  }
+  for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent) views_.personOutline->expandItem(*parent);
+  views_.personOutline->selectItem(found);
 }
 
 void ZQFernlowController::selectPerson(const ZQText& key, bool inTable, bool inQueue) {

@@ -6,6 +6,7 @@ class ZQCheckBoxPort;
 class ZQLabelPort;
 class ZQOpenPanelPort;
 class ZQOutlinePort;
+class ZQPersonPagePort;
 class ZQRecentDocumentsPort;
 class ZQSearchFieldPort;
 class ZQSegmentedControlPort;
@@ -22,4 +23,6 @@ struct ZQFernlowViews {
   ZQWindowPort* window = nullptr;
   ZQOpenPanelPort* openPanel = nullptr;
   ZQRecentDocumentsPort* recentDocuments = nullptr;
+  // The person page and the pedigree chart; may be absent.
+  ZQPersonPagePort* personPage = nullptr;
 };

@@ -18,6 +18,8 @@ class ZQHeadlessOutlinePort : public ZQOutlinePort {
   const ZQNode* itemAtRow(int32_t row) const override;
   void expandItem(const ZQNode* item) override;
   bool isItemExpanded(const ZQNode* item) const override { return expanded_.count(item) > 0; }
+  void selectItem(const ZQNode* item) override { selected_ = item; }
+  const ZQNode* selectedItem() const { return selected_; }
 
   void collapseItem(const ZQNode* item) { expanded_.erase(item); }
   // Every item with children becomes expanded.
@@ -37,4 +39,5 @@ class ZQHeadlessOutlinePort : public ZQOutlinePort {
   const ZQNode* shownTop_ = nullptr;
   std::unordered_set<const ZQNode*> expanded_;
   int32_t reloads_ = 0;
+  const ZQNode* selected_ = nullptr;
 };

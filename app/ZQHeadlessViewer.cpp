@@ -13,6 +13,7 @@ ZQFernlowViews viewsOf(ZQHeadlessViewer& viewer) {
   views.window = &viewer.window;
   views.openPanel = &viewer.openPanel;
   views.recentDocuments = &viewer.recentDocuments;
+  views.personPage = &viewer.personPage;
   return views;
 }
 

@@ -7,6 +7,7 @@
 #include "ZQHeadlessLabelPort.h"
 #include "ZQHeadlessOpenPanelPort.h"
 #include "ZQHeadlessOutlinePort.h"
+#include "ZQHeadlessPersonPagePort.h"
 #include "ZQHeadlessRecentDocumentsPort.h"
 #include "ZQHeadlessSearchFieldPort.h"
 #include "ZQHeadlessSegmentedControlPort.h"
@@ -28,6 +29,7 @@ class ZQHeadlessViewer {
   ZQHeadlessWindowPort window;
   ZQHeadlessOpenPanelPort openPanel;
   ZQHeadlessRecentDocumentsPort recentDocuments;
+  ZQHeadlessPersonPagePort personPage;
   ZQFernlowController controller;
 
   // What the user does, as the window turns it into controller calls.

@@ -15,9 +15,12 @@ class ZQHeadlessWindowPort : public ZQWindowPort {
   const ZQText& title() const { return title_; }
   bool tableHasFocus() const { return tableHasFocus_; }
   bool terminated() const { return terminated_; }
+  // Whether the last file loaded could not be read for want of memory.
+  bool lastLoadRanOutOfMemory() const { return lastLoadRanOutOfMemory_; }
 
  private:
   ZQText title_;
   bool tableHasFocus_ = false;
   bool terminated_ = false;
+  bool lastLoadRanOutOfMemory_ = false;
 };

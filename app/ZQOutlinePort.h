@@ -16,4 +16,7 @@ class ZQOutlinePort {
   virtual const ZQNode* itemAtRow(int32_t row) const = 0;
   virtual void expandItem(const ZQNode* item) = 0;
   virtual bool isItemExpanded(const ZQNode* item) const = 0;
+  // Makes the item the selected row and scrolls to it; its parents are
+  // expanded already. Outlines that cannot select ignore it.
+  virtual void selectItem(const ZQNode* /*item*/) {}
 };

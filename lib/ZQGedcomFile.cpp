@@ -232,11 +232,12 @@ Classification classify(std::string_view data) {
 
 // ---- decodings -------------------------------------------------------------
 
-enum class Charset { Utf8, Utf16LE, Utf16BE, Ansel, Windows1252, Ibm437, Macintosh, Latin1 };
+enum class Charset { Ascii, Utf8, Utf16LE, Utf16BE, Ansel, Windows1252, Ibm437, Macintosh, Latin1 };
 
 // The name ICU knows the character set by, also used in the log.
 const char* charsetName(Charset charset) {
   switch (charset) {
+    case Charset::Ascii: return "US-ASCII";
     case Charset::Utf8: return "UTF-8";
     case Charset::Utf16LE: return "UTF-16LE";
     case Charset::Utf16BE: return "UTF-16BE";
@@ -248,6 +249,31 @@ const char* charsetName(Charset charset) {
   }
   return "";
 }
+
+// The name a reader knows the character set by.
+const char* charsetTitle(Charset charset) {
+  switch (charset) {
+    case Charset::Windows1252: return "Windows-1252";
+    case Charset::Ibm437: return "code page 437";
+    case Charset::Macintosh: return "Mac OS Roman";
+    case Charset::Latin1: return "ISO 8859-1";
+    case Charset::Ascii: return "ASCII";
+    default: return charsetName(charset);
+  }
+}
+
+// How the bytes were read, for the problems list: the character set, why
+// it was chosen, and how many sequences it could not decode.
+struct Reading {
+  Charset charset = Charset::Utf8;
+  std::string why;
+  int64_t replaced = 0;
+
+  void set(Charset chosen, std::string reason) {
+    charset = chosen;
+    why = std::move(reason);
+  }
+};
 
 bool isCodePage(Charset charset) {
   return charset == Charset::Windows1252 || charset == Charset::Ibm437 || charset == Charset::Macintosh ||
@@ -358,9 +384,10 @@ void logReplacements(Charset charset, int64_t replaced) {
                            replaced));
 }
 
-ZQOptText decodeUtf8(std::string_view bytes) {
+ZQOptText decodeUtf8(std::string_view bytes, Reading* reading = nullptr) {
   Converted converted = convert(Charset::Utf8, withoutUtf8ByteOrderMark(bytes));
   logReplacements(Charset::Utf8, converted.replaced);
+  if (reading) reading->replaced = converted.replaced;
   return std::move(converted.text);
 }
 
@@ -395,11 +422,12 @@ std::optional<Charset> utf16ByteOrder(std::string_view& bytes) {
   return std::nullopt;
 }
 
-ZQOptText decodeAs(Charset charset, std::string_view bytes) {
+ZQOptText decodeAs(Charset charset, std::string_view bytes, Reading* reading = nullptr) {
   if (charset == Charset::Ansel) return ZQAnsel::stringFromData(bytes);
-  if (charset == Charset::Utf8) return decodeUtf8(bytes);
+  if (charset == Charset::Utf8) return decodeUtf8(bytes, reading);
   Converted converted = convert(charset, bytes);
   logReplacements(charset, converted.replaced);
+  if (reading) reading->replaced = converted.replaced;
   return std::move(converted.text);
 }
 
@@ -475,24 +503,148 @@ std::optional<Charset> declaredCharset(const ZQOptText& value) {
 
 // A quiet look at the header of bytes not yet decoded: it reports nothing
 // and logs nothing, since the full load reports the header's lines once.
-std::optional<Charset> charsetTheHeaderDeclares(std::string_view bytes) {
+ZQOptText charValueTheHeaderDeclares(std::string_view bytes) {
   const ZQLogCapture quiet;
-  return declaredCharset(headCharValue(headRecordLines(withoutUtf8ByteOrderMark(bytes)), nullptr));
+  return headCharValue(headRecordLines(withoutUtf8ByteOrderMark(bytes)), nullptr);
+}
+
+// "declared ANSEL", or "nothing declared".
+std::string declaredAs(const ZQOptText& charValue) {
+  return charValue ? "declared " + toUtf8(*charValue) : std::string("nothing declared");
 }
 
 // For bytes that the decoding their classification picks cannot be: the
 // character set the header declares; without one, UTF-8 when the bytes are
 // well-formed UTF-8, else ANSEL.
-ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis) {
-  std::optional<Charset> charset = charsetTheHeaderDeclares(bytes);
+ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis, Reading& reading) {
+  const ZQOptText charValue = charValueTheHeaderDeclares(bytes);
+  std::optional<Charset> charset = declaredCharset(charValue);
   Converted utf8;
   if (!charset) {
     utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(bytes));
     charset = utf8.text && utf8.replaced == 0 ? Charset::Utf8 : Charset::Ansel;
+    reading.set(*charset, fmt::format("{}; the bytes are {}well-formed UTF-8", declaredAs(charValue),
+                                      *charset == Charset::Utf8 ? "" : "not "));
+  } else {
+    reading.set(*charset, declaredAs(charValue));
   }
   ZQLog::write(fmt::format("Bytes are not {}: decoding as {}", notThis, charsetName(*charset)));
   if (utf8.text && *charset == Charset::Utf8) return std::move(utf8.text);
-  return decodeAs(*charset, bytes);
+  return decodeAs(*charset, bytes, &reading);
+}
+
+// The number of the line that holds the first unit the decoding replaced.
+int32_t lineOfFirstReplacement(const ZQOptText& text) {
+  if (!text) return 0;
+  const size_t at = text->find(u'\uFFFD');
+  if (at == ZQText::npos) return 0;
+  int32_t line = 1;
+  for (size_t i = 0; i < at; ++i) line += ZQUnicode::isLineEnd((*text)[i]);
+  return line;
+}
+
+// The bytes an ANSEL decoding leaves out: how many, and the line of the first.
+std::pair<int64_t, int32_t> bytesNotAnsel(std::string_view bytes) {
+  int64_t count = 0;
+  int32_t line = 1, firstLine = 0;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b == '\n' || b == '\r') ++line;
+    if (b < 0x80 || ZQAnsel::spacingCharacter(b) || ZQAnsel::nonSpacingDiacritic(b)) continue;
+    if (count++ == 0) firstLine = line;
+  }
+  return {count, firstLine};
+}
+
+// Hands how the bytes were read to the problems list: the information,
+// and a problem for what could not be decoded.
+void reportReading(const Reading& reading, std::string_view bytes, const ZQOptText& text, ZQGedcomErrors* errors) {
+  if (!errors) return;
+  ZQProblemList& problems = errors->problems();
+  problems.setDecoding(fmt::format("Read as {} ({})", charsetTitle(reading.charset), reading.why));
+  if (reading.replaced > 0) {
+    problems.add(ZQProblemSeverity::Error, "bad-bytes", lineOfFirstReplacement(text), {},
+                 fmt::format("{} {} not valid {} and {} replaced by \uFFFD", reading.replaced,
+                             reading.replaced == 1 ? "byte sequence is" : "byte sequences are",
+                             charsetTitle(reading.charset), reading.replaced == 1 ? "was" : "were"));
+  }
+  if (reading.charset != Charset::Ansel) return;
+  const auto [left, line] = bytesNotAnsel(bytes);
+  if (left > 0)
+    problems.add(ZQProblemSeverity::Error, "bad-bytes", line, {},
+                 fmt::format("{} {} not valid ANSEL and {} left out", left, left == 1 ? "byte is" : "bytes are",
+                             left == 1 ? "was" : "were"));
+}
+
+// The one problem of a file that gives no text: what was found before goes.
+void reportCannotRead(ZQGedcomErrors& errors, const char* why) {
+  errors.problems() = ZQProblemList();
+  errors.problems().add(ZQProblemSeverity::Error, "cannot-read", 0, {}, why);
+}
+
+// See ZQGedcomFile::decideAnselOrUtf8; notes how the bytes were read.
+ZQOptText decideReading(std::string_view data, ZQGedcomErrors* errors, Reading& reading) {
+  Converted utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(data));
+  ZQOptText charValue;
+  if (utf8.text) {
+    // The full load finds the header's problems again: only its count and
+    // log lines are reported twice.
+    const size_t problemsBefore = errors ? errors->problems().size() : 0;
+    charValue = headCharValue(headRecordLines(ZQTextView(*utf8.text)), errors);
+    if (errors) errors->problems().truncate(problemsBefore);
+    if (declaredCharset(charValue) == Charset::Utf8) {
+      logReplacements(Charset::Utf8, utf8.replaced);
+      reading.set(Charset::Utf8, "the bytes fit ANSEL and UTF-8; " + declaredAs(charValue));
+      reading.replaced = utf8.replaced;
+      return std::move(utf8.text);
+    }
+  }
+  reading.set(Charset::Ansel, "the bytes fit ANSEL and UTF-8; " + declaredAs(charValue));
+  return ZQAnsel::stringFromData(data);
+}
+
+// See ZQGedcomFile::decodeData; notes how the bytes were read.
+ZQOptText decodeReading(std::string_view data, ZQGedcomErrors* errors, Reading& reading) {
+  const Classification c = classify(data);
+  ZQLog::write(fmt::format("isAscii:{:d} isAnsel:{:d} isUtf8:{:d}", c.ascii, c.ansel, c.utf8));
+
+  if (c.ascii) {
+    // Only the near-UTF-8 rule lets bytes from 0x80 up get here.
+    if (c.highBytes == 0) {
+      reading.set(Charset::Ascii, "every byte is 7-bit; " + declaredAs(charValueTheHeaderDeclares(data)));
+      return decodeAscii(data);
+    }
+    return decodeAsDeclared(data, "ASCII", reading);
+  }
+  if (!c.ansel && c.utf8) {
+    ZQOptText text = decodeUtf8(data, &reading);
+    ZQLog::write(fmt::format("THINK THIS IS THE BAD CASE::: string length is {}", text ? text->size() : 0));
+    reading.charset = Charset::Utf8;
+    reading.why = data.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark
+                      ? std::string("byte-order mark")
+                      : "the bytes are UTF-8 and not ANSEL; " + declaredAs(charValueTheHeaderDeclares(data));
+    return text;
+  }
+  if (c.ansel && !c.utf8) {
+    const ZQOptText charValue = charValueTheHeaderDeclares(data);
+    const std::optional<Charset> declared = declaredCharset(charValue);
+    if (declared && isCodePage(*declared)) {
+      ZQLog::write(fmt::format("Decoding as code page {}, as the header declares", charsetName(*declared)));
+      reading.set(*declared, declaredAs(charValue));
+      return decodeAs(*declared, data, &reading);
+    }
+    reading.set(Charset::Ansel, "the bytes are not UTF-8; " + declaredAs(charValue));
+    return ZQAnsel::stringFromData(data);
+  }
+  if (!c.ansel && !c.utf8) {
+    std::string_view text = data;
+    if (const std::optional<Charset> order = utf16ByteOrder(text)) {
+      reading.set(*order, text.size() < data.size() ? "byte-order mark" : "zero bytes beside the text");
+      return decodeAs(*order, text, &reading);
+    }
+    return decodeAsDeclared(data, "UTF-16", reading);
+  }
+  return decideReading(data, errors, reading);
 }
 
 }  // namespace
@@ -501,9 +653,10 @@ ZQOptText decodeAsDeclared(std::string_view bytes, const char* notThis) {
 
 ZQGedcomFile::ZQGedcomFile(const std::string& path) {
   try {
-    std::optional<std::string> bytes = ZQFileReader::readAll(path);
+    std::optional<std::string> bytes = ZQFileReader::readAll(path, &ranOutOfMemory_);
     if (!bytes) {
       errors()->addError(ZQGedcomErrorCantReadSource, 0);
+      reportCannotRead(*errors(), "the file cannot be read");
       return;
     }
     path_ = path;
@@ -515,7 +668,9 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path) {
     path_.reset();
     string_ = std::make_shared<ZQOptText>();  // the loaded lines may still hold the old one
     releaseRecordSet();
+    ranOutOfMemory_ = true;
     errors()->addError(ZQGedcomErrorCantReadSource, 0);
+    reportCannotRead(*errors(), "the file is too large to be read into this machine's memory");
   }
 }
 
@@ -527,47 +682,17 @@ void ZQGedcomFile::checkData(std::string_view data, bool& ascii, bool& ansel, bo
 }
 
 ZQOptText ZQGedcomFile::decodeData(std::string_view data, ZQGedcomErrors* errors) {
-  const Classification c = classify(data);
-  ZQLog::write(fmt::format("isAscii:{:d} isAnsel:{:d} isUtf8:{:d}", c.ascii, c.ansel, c.utf8));
-
-  if (c.ascii) {
-    // Only the near-UTF-8 rule lets bytes from 0x80 up get here.
-    if (c.highBytes == 0) return decodeAscii(data);
-    return decodeAsDeclared(data, "ASCII");
-  }
-  if (!c.ansel && c.utf8) {
-    ZQOptText text = decodeUtf8(data);
-    ZQLog::write(fmt::format("THINK THIS IS THE BAD CASE::: string length is {}", text ? text->size() : 0));
-    return text;
-  }
-  if (c.ansel && !c.utf8) {
-    const std::optional<Charset> declared = charsetTheHeaderDeclares(data);
-    if (declared && isCodePage(*declared)) {
-      ZQLog::write(fmt::format("Decoding as code page {}, as the header declares", charsetName(*declared)));
-      return decodeAs(*declared, data);
-    }
-    return ZQAnsel::stringFromData(data);
-  }
-  if (!c.ansel && !c.utf8) {
-    std::string_view text = data;
-    if (const std::optional<Charset> order = utf16ByteOrder(text)) return decodeAs(*order, text);
-    return decodeAsDeclared(data, "UTF-16");
-  }
-  return decideAnselOrUtf8(data, errors);
+  Reading reading;
+  ZQOptText text = decodeReading(data, errors, reading);
+  reportReading(reading, data, text, errors);
+  return text;
 }
 
 ZQOptText ZQGedcomFile::decideAnselOrUtf8(std::string_view data, ZQGedcomErrors* errors) {
-  Converted utf8 = convert(Charset::Utf8, withoutUtf8ByteOrderMark(data));
-  if (utf8.text) {
-    const std::optional<Charset> declared =
-        declaredCharset(headCharValue(headRecordLines(ZQTextView(*utf8.text)), errors));
-    if (declared == Charset::Utf8) {
-      logReplacements(Charset::Utf8, utf8.replaced);
-      return std::move(utf8.text);
-    }
-  }
-  return ZQAnsel::stringFromData(data);
+  Reading reading;
+  return decideReading(data, errors, reading);
 }
+
 
 // ---- the byte dump -----------------------------------------------------------
 

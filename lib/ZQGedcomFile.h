@@ -23,6 +23,9 @@ class ZQGedcomFile : public ZQGedcomSource {
   // one ZQGedcomErrorCantReadSource report and no record set.
   explicit ZQGedcomFile(const std::string& path);
 
+  // Whether the file could not be read for want of memory (the error list
+  // holds its cantReadSource report all the same).
+  bool ranOutOfMemory() const { return ranOutOfMemory_; }
   // Set only when the file could be read.
   const std::optional<std::string>& path() const { return path_; }
   // The decoded text of the whole file; absent when it could not be read.
@@ -41,6 +44,7 @@ class ZQGedcomFile : public ZQGedcomSource {
 
  private:
   std::optional<std::string> path_;
+  bool ranOutOfMemory_ = false;
   // Shared with the loaded lines, which refer into it rather than copy it.
   std::shared_ptr<ZQOptText> string_ = std::make_shared<ZQOptText>();
 };

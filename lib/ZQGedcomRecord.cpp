@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
@@ -182,6 +184,23 @@ class ListLines {
   size_t next_ = 0;
 };
 
+// A line as a problem's message quotes it: shortened, since a broken file
+// may hold a line of a million characters.
+std::string quotedLine(ZQTextView line) {
+  constexpr size_t kMaxQuoted = 60;
+  if (line.size() <= kMaxQuoted) return toUtf8(line);
+  size_t cut = kMaxQuoted;
+  if ((line[cut - 1] & 0xFC00) == 0xD800) --cut;  // keep a surrogate pair whole
+  return toUtf8(line.substr(0, cut)) + "…";
+}
+
+// What the line grammar finds wrong with a line it rejects, in plain words.
+std::string lineSyntaxMessage(int32_t lineNumber, ZQTextView line) {
+  return fmt::format("line {} is not a GEDCOM line (a level, an optional key, a tag of two or more characters "
+                     "and an optional value): \"{}\"",
+                     lineNumber, quotedLine(line));
+}
+
 // Keeps each good line in a line table and makes one record per level-0
 // line, of the lines up to the next; see gedcomRecordsFromStrings.
 // `lineNumber` is the number of the line before the first; `expectedLines`
@@ -211,6 +230,26 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
     recordStart.reset();
   };
 
+  // Lines before the first record, reported as one stretch: a file that
+  // is no GEDCOM at all is nothing but such lines.
+  int32_t strayFirst = 0, strayLast = 0;
+  auto reportStrayLines = [&]() {
+    if (strayFirst == 0) return;
+    addProblem(errors, ZQProblemSeverity::Warning, "invalid-line", strayFirst, {},
+               strayFirst == strayLast
+                   ? fmt::format("line {} stands before the first record and was left out", strayFirst)
+                   : fmt::format("lines {} to {} stand before the first record and were left out", strayFirst,
+                                 strayLast));
+    strayFirst = 0;
+  };
+
+  // The key of the record a problem belongs to: the one being read.
+  auto currentKey = [&]() -> std::string {
+    if (!recordStart) return {};
+    const ZQOptTextView key = table->keyOf(table->lines(*recordStart, 1)[0]);
+    return key ? toUtf8(*key) : std::string();
+  };
+
   ZQTextView line;
   while (lines.next(line)) {
     ++lineNumber;
@@ -221,12 +260,18 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       if (!error) continue;  // a blank line
       ZQLog::write("error: line syntax");
       addError(errors, *error, lineNumber);
+      addProblem(errors, ZQProblemSeverity::Error, "line-syntax", lineNumber, currentKey(),
+                 lineSyntaxMessage(lineNumber, line));
       continue;
     }
     const int32_t level = parts->level;
     if (level < 0 || level > previousLevel + 1) {
       ZQLog::write("error: illegal level");
       addError(errors, ZQGedcomErrorIllegalLevel, lineNumber);
+      addProblem(errors, ZQProblemSeverity::Error, "bad-level", lineNumber, currentKey(),
+                 level < 0 ? fmt::format("line {}: level {} is below 0; the line was left out", lineNumber, level)
+                           : fmt::format("line {}: level {} follows level {}; the line was left out", lineNumber,
+                                         level, previousLevel));
       continue;
     }
     previousLevel = level;
@@ -234,13 +279,19 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       finishRecord();
       if (maxCount > 0 && made == maxCount) return records;
       recordStart = table->size();
+      reportStrayLines();
     }
     // Lines before the first level-0 line hang from nothing: they count for
     // the levels of the lines after them, and are dropped.
-    if (!recordStart) continue;
+    if (!recordStart) {
+      if (strayFirst == 0) strayFirst = lineNumber;
+      strayLast = lineNumber;
+      continue;
+    }
     table->add(*parts, lineNumber, gedcom7);
   }
   finishRecord();
+  reportStrayLines();
   return records;
 }
 
@@ -329,7 +380,7 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   for (const Range& result : results) total += result.records.size();
   records.reserve(total);
   for (Range& result : results) {
-    if (errors) errors->addCountOf(result.errors);
+    if (errors) errors->takeOver(result.errors);
     if (numNodes) *numNodes += result.numNodes;
     for (std::unique_ptr<ZQGedcomRecord>& record : result.records) records.push_back(std::move(record));
   }

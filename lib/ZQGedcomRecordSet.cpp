@@ -112,6 +112,7 @@ void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_
   declaresGedcom7_ = text && declaresGedcom7(*text);
   if (text)
     records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_);
+  if (text && count() == 0) reportNoRecords(*text);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
   // The checks never read the name index and building it logs nothing, so
@@ -193,12 +194,16 @@ void ZQGedcomRecordSet::indexRecords() {
       ZQGedcomRecord* record = entry.record;
       if (!entry.hasKey()) {
         const ZQText& tag = record->tag();
-        if (tag != u"HEAD" && tag != u"TRLR")
+        if (tag != u"HEAD" && tag != u"TRLR") {
           addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
+          reportMissingKey(*record);
+        }
         continue;
       }
-      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record))
+      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record)) {
         addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
+        reportDuplicateKey(*record, *fullIndex_.find(entry.key()));
+      }
     }
   };
   // Each kind keeps the first record of a key, even when another kind took the key first.
@@ -218,6 +223,32 @@ void ZQGedcomRecordSet::indexRecords() {
     }
   };
   ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
+}
+
+void ZQGedcomRecordSet::reportNoRecords(ZQTextView text) const {
+  const bool blank = std::all_of(text.begin(), text.end(), [](char16_t c) { return ZQUnicode::isWhiteOrNewline(c); });
+  addProblem(errors_, ZQProblemSeverity::Error, blank ? "empty-file" : "not-gedcom", 0, {},
+             blank ? "the file is empty" : "the file holds no GEDCOM record: no line starts with level 0");
+}
+
+void ZQGedcomRecordSet::reportMissingKey(const ZQGedcomRecord& record) const {
+  const std::string tag = toUtf8(record.tag());
+  // Records of a program's own (user tags) need no key.
+  if (tag.starts_with('_')) return;
+  // "0 @I1 INDI": a key without its closing at-sign is read as the tag.
+  const std::string message =
+      tag.starts_with('@') ? fmt::format("the record on line {} has no key: {} lacks its closing @", record.lineNumber(), tag)
+                           : fmt::format("the {} record on line {} has no key, so nothing can point to it", tag,
+                                         record.lineNumber());
+  addProblem(errors_, ZQProblemSeverity::Error, "missing-key", record.lineNumber(), {}, message);
+}
+
+void ZQGedcomRecordSet::reportDuplicateKey(const ZQGedcomRecord& record, const ZQGedcomRecord& first) const {
+  const std::string key = toUtf8(*record.key());
+  addProblem(errors_, ZQProblemSeverity::Error, "duplicate-key", record.lineNumber(), key,
+             fmt::format("{} is the key of the {} record on line {} and again of the {} record on line {}; links to "
+                         "{} go to the first",
+                         key, toUtf8(first.tag()), first.lineNumber(), toUtf8(record.tag()), record.lineNumber(), key));
 }
 
 void ZQGedcomRecordSet::indexNames() {

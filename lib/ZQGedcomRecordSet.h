@@ -134,7 +134,8 @@ class ZQGedcomRecordSet {
   struct PendingReports {
     std::vector<ZQGedcomErrors> errors;
     std::vector<ZQLogBatch> logs;
-    // Writes the log lines and adds the counts to the list (if present), in range order.
+    // Writes the log lines and hands the counts and problems to the list
+    // (if present), in range order.
     void commitTo(ZQGedcomErrors* list);
   };
 
@@ -142,6 +143,11 @@ class ZQGedcomRecordSet {
   void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
   void indexRecords();
   void indexNames();
+  // The problem of a text that gave no record at all.
+  void reportNoRecords(ZQTextView text) const;
+  // The index's problems for a record without a key and a second record of a key.
+  void reportMissingKey(const ZQGedcomRecord& record) const;
+  void reportDuplicateKey(const ZQGedcomRecord& record, const ZQGedcomRecord& first) const;
   // The three checks, run but not yet reported.
   PendingReports referenceReports() const;
   PendingReports personReports() const;

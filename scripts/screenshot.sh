@@ -3,7 +3,8 @@
 # (the bundled sample by default), validated, and one person shown in
 # labelled mode.
 #
-#   scripts/screenshot.sh [FILE] [OUTPUT.png] [KEY]
+#   scripts/screenshot.sh [FILE] [OUTPUT.png] [KEY] [TAB]
+# TAB is the tab beside the table: Record (the default), Person or Tree.
 #   scripts/screenshot.sh --tooltip [FILE] [OUTPUT.png] [KEY]   # a red line's tooltip
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ fi
 file=${1:-samples/fernlow-sample.ged}
 output=${2:-docs/screenshot.png}
 key=${3:-@I8@}
+tab=${4:-Record}
 [ -f build/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target fernlow-screenshot
-xvfb-run -a -s "-screen 0 1600x900x24" build/app/qt/fernlow-screenshot "$file" "$output" "$key"
+xvfb-run -a -s "-screen 0 1600x900x24" build/app/qt/fernlow-screenshot "$file" "$output" "$key" "$tab"
 echo "Wrote $output"

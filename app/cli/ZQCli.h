@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/ZQText.h"
 
 struct ZQCliCommand;
@@ -27,6 +29,7 @@ struct ZQCliCommand {
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliFailed = 1;
 inline constexpr int kCliUsage = 2;
+inline constexpr int kCliProblemsFound = 3;  // problems: the file has at least one error
 
 // The commands.
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args);
@@ -36,6 +39,16 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args);
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliPerson(const ZQCliCommand& command, const ZQCliArgs& args);
+int cliPedigree(const ZQCliCommand& command, const ZQCliArgs& args);
+
+// A record key as typed on the command line, with or without its at-signs
+// ("I1" and "@I1@"), as the records write it: "@I1@".
+ZQText cliRecordKey(std::string_view typed);
+// A command's JSON output, ended by a line end; text that is not valid
+// UTF-8 is replaced, so the output always parses.
+std::string cliJsonText(const nlohmann::ordered_json& json);
 
 // An option that takes a value, given as "--rules F" or "--rules=F"; `needs`
 // names the value for the message when it is missing ("a rule file").
@@ -79,11 +92,16 @@ bool cliRuleChoice(const ZQCliParsed& parsed, const ZQGedcomRecordSet* recordSet
 int cliUsageError(const ZQCliCommand& command, std::string_view message);
 // Writes "fernlow-cli: MESSAGE" to standard error.
 void cliFail(std::string_view message);
-// Writes "fernlow-cli: cannot read PATH" to standard error; gives kCliFailed.
-int cliCannotRead(std::string_view path);
+// Writes "fernlow-cli: cannot read PATH" (or "not enough memory to read
+// PATH") to standard error; gives kCliFailed.
+int cliCannotRead(std::string_view path, bool outOfMemory = false);
 
 // "KEY<TAB>display name" of a person, as search and family print it.
 class ZQGedcomIndiRecord;
+class ZQGedcomRecordSet;
+// The person with the typed key (with or without at-signs), or null after
+// writing "fernlow-cli: no person with key KEY in PATH" to standard error.
+const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key);
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control
@@ -91,3 +109,7 @@ ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
 void cliPrintText(std::FILE* stream, ZQTextView text);
 // The same for one value inside a message of ours.
 std::string cliShow(std::string_view utf8);
+// The same for one field of TAB-separated output, a TAB written as \x09
+// (line breaks are controls too, so a field never ends a line).
+std::string cliField(std::string_view utf8);
+std::string cliField(ZQTextView text);

@@ -16,7 +16,9 @@ class ZQCliDocument {
   static std::unique_ptr<ZQCliDocument> open(const std::string& path);
 
   bool readable() const { return file_.recordSet() != nullptr; }
+  bool ranOutOfMemory() const { return file_.ranOutOfMemory(); }
   const ZQGedcomErrors& errors() const { return *file_.errors(); }
+  const ZQProblemList& problems() const { return file_.errors()->problems(); }
   // Absent when the file could not be read.
   const ZQGedcomRecordSet* recordSet() const { return file_.recordSet(); }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
@@ -36,16 +37,14 @@ int cliFamily(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
   const std::string& key = parsed.positional[1];
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   const ZQGedcomRecordSet& set = *document->recordSet();
-  const ZQText wanted = fromUtf8(key);
-  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
-  if (!person) {
-    cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
-    return kCliFailed;
-  }
+  const ZQGedcomIndiRecord* person = cliPersonOrFail(set, path, key);
+  if (!person) return kCliFailed;
 
+  ZQCliActivity::set(fmt::format("list the family of {}", cliShow(key)));
   ZQText out;
   if (const ZQGedcomIndiRecord* father = set.fatherOfIndi(person)) addLine(out, u"father", cliPersonColumns(*father));
   if (const ZQGedcomIndiRecord* mother = set.motherOfIndi(person)) addLine(out, u"mother", cliPersonColumns(*mother));

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "platform/ZQLog.h"
 
@@ -23,6 +24,7 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   std::FILE* discard = nullptr;
   if (parsed.has("--quiet")) discard = std::fopen("/dev/null", "w");
   ZQLog::setOutput(discard ? discard : stdout, ZQLog::Style::Bare);
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   ZQLog::setOutput(stderr, ZQLog::Style::Bare);
   if (discard) std::fclose(discard);
@@ -33,9 +35,10 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
              set ? set->numSours() : 0, set ? set->numNodes() : 0, document->errors().count());
   std::fflush(stdout);
   const bool readable = document->readable();
+  const bool outOfMemory = document->ranOutOfMemory();
   // The process ends right after this: freeing the million nodes of a large
   // file one by one would add a fifth to the run, so the system reclaims
   // them. The pointer stays reachable, which keeps leak checkers quiet.
   keptUntilExit = document.release();
-  return readable ? kCliOk : cliCannotRead(path);
+  return readable ? kCliOk : cliCannotRead(path, outOfMemory);
 }

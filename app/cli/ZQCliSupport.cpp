@@ -1,8 +1,12 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
+#include "ZQGedcomNode.h"
+#include "ZQGedcomRecordSet.h"
+#include "ZQCliOutput.h"
 #include "platform/ZQLog.h"
 
 bool ZQCliParsed::has(std::string_view flag) const {
@@ -84,26 +88,41 @@ void cliFail(std::string_view message) {
   fmt::print(stderr, "fernlow-cli: {}\n", message);
 }
 
-int cliCannotRead(std::string_view path) {
-  cliFail(fmt::format("cannot read {}", cliShow(path)));
+int cliCannotRead(std::string_view path, bool outOfMemory) {
+  cliFail(outOfMemory ? fmt::format("not enough memory to read {}", cliShow(path))
+                      : fmt::format("cannot read {}", cliShow(path)));
   return kCliFailed;
 }
 
 void cliPrintText(std::FILE* stream, ZQTextView text) {
-  ZQLog::flush();
-  const std::string utf8 = toUtf8(text);
-  std::string out;
-  out.reserve(utf8.size());
-  size_t start = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = utf8.size();
-    out += ZQLog::escapeControls(std::string_view(utf8).substr(start, end - start));
-    if (ended) out += '\n';
-    start = end + 1;
-  }
-  std::fwrite(out.data(), 1, out.size(), stream);
+  ZQCliOutput out(stream);
+  out.text(text);
 }
 
 std::string cliShow(std::string_view utf8) { return ZQLog::escapeControls(utf8); }
+
+std::string cliField(std::string_view utf8) {
+  std::string escaped;
+  for (const char c : cliShow(utf8)) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
+  return escaped;
+}
+
+std::string cliField(ZQTextView text) { return cliField(toUtf8(text)); }
+
+std::string cliJsonText(const nlohmann::ordered_json& json) {
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+ZQText cliRecordKey(std::string_view typed) {
+  ZQText key = fromUtf8(typed);
+  if (isCrossReference(ZQTextView(key))) return key;
+  return u"@" + key + u"@";
+}
+
+const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key) {
+  const ZQText wanted = cliRecordKey(key);
+  const ZQGedcomIndiRecord* person = set.indiWithKey(ZQTextView(wanted));
+  if (!person) cliFail(fmt::format("no person with key {} in {}", cliShow(key), cliShow(path)));
+  return person;
+}
+

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
+#include "ZQCliOutput.h"
 #include "ZQRuleChoice.h"
 #include "ZQHeadlessViewer.h"
 
@@ -15,13 +17,7 @@ namespace {
 
 // A cell's text on one line of tab-separated output: a TAB inside a value
 // would start a new field, so it is written as \x09 like other controls.
-std::string cellText(const ZQText* value) {
-  if (!value) return std::string();
-  std::string text = cliShow(toUtf8(*value));
-  std::string escaped;
-  for (char c : text) escaped += c == '\t' ? std::string("\\x09") : std::string(1, c);
-  return escaped;
-}
+std::string cellText(const ZQText* value) { return value ? cliField(toUtf8(*value)) : std::string(); }
 
 }  // namespace
 
@@ -49,29 +45,36 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
+  // The load itself reports running out of memory as a file it cannot
+  // read; what follows it (the table's rows) throws.
+  ZQCliActivity::set(fmt::format("build the person table of {}", cliShow(path)));
   controller.applicationOpenFile(fromUtf8(path));
-  if (!controller.gedcomRecords()) return cliCannotRead(path);
+  if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   if (validate) {
     cliRuleChoice(parsed, controller.gedcomRecords(), choice, message);
     controller.validateWith(choice);
   }
-  for (const ZQText& column : clicks) controller.tableViewDidClickTableColumn(column);
+  for (const ZQText& column : clicks) {
+    ZQCliActivity::set(fmt::format("sort the person table by {}", toUtf8(column)));
+    controller.tableViewDidClickTableColumn(column);
+  }
+  ZQCliActivity::set("write the person table");
 
-  std::string out;
+  ZQCliOutput out(stdout);
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
     for (size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out += '\t';
-      out += cellText(controller.tableViewObjectValueForTableColumn(columns[i], row));
+      if (i > 0) out.plain('\t');
+      out.plain(cellText(controller.tableViewObjectValueForTableColumn(columns[i], row)));
     }
     if (validate) {
       for (const char16_t* column : {u"name", u"father", u"mother"}) {
-        out += '\t';
-        out += textColourName(controller.tableViewWillDisplayCell(column, row));
+        out.plain('\t');
+        out.plain(textColourName(controller.tableViewWillDisplayCell(column, row)));
       }
     }
-    out += '\n';
+    out.plain('\n');
   }
-  cliPrintText(stdout, fromUtf8(out));
-  std::fflush(stdout);
+  out.finish();
   return kCliOk;
 }

@@ -2,17 +2,20 @@
 // the Validate command on every record, with the rules of the version the
 // file declares unless a rule file or a version is given; then every line
 // of the person records with its code, as "CODE<TAB>indent line" (two
-// spaces per level below the record's line), or with --problems the lines
-// of every record that have a problem, as "LINE<TAB>CODE<TAB>REASON<TAB>line"
-// (exit status 3 when there is any).
+// spaces per level below the record's line, at most 100 levels), or with
+// --problems the lines of every record that have a problem, as
+// "LINE<TAB>CODE<TAB>REASON<TAB>line" (exit status 3 when there is any).
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
+#include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomNode.h"
 #include "ZQValidationRun.h"
@@ -29,32 +32,34 @@ ZQText codeOf(const ZQNode& node) {
   return text ? *text : ZQText(u"-");
 }
 
-void appendListing(ZQText& out, const ZQNode& root) {
+void writeListing(ZQCliOutput& out, const ZQNode& root) {
   std::vector<std::pair<const ZQNode*, size_t>> pending{{&root, 0}};
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    out += codeOf(*node);
-    out += u'\t';
-    out.append(2 * depth, u' ');
-    out += node->description();
-    out += u'\n';
+    out.text(codeOf(*node));
+    out.plain('\t');
+    out.indent(depth);
+    out.text(node->description());
+    out.plain('\n');
     if (!node->children()) continue;
     for (auto child = node->children()->rbegin(); child != node->children()->rend(); ++child)
       pending.push_back({child->get(), depth + 1});
   }
 }
 
-void appendProblems(ZQText& out, const std::vector<ZQLineReason>& reasons) {
+void writeProblems(ZQCliOutput& out, const std::vector<ZQLineReason>& reasons) {
   for (const ZQLineReason& reason : reasons) {
-    out += fromUtf8(fmt::format("{}\t", reason.problem.line));
-    out += codeOf(*reason.line);
-    out += u'\t';
-    // A reason quotes values from the file: no line end may split the row.
-    for (char16_t c : fromUtf8(reason.problem.message)) out += c == u'\n' || c == u'\t' ? u' ' : c;
-    out += u'\t';
-    out += reason.line->description();
-    out += u'\n';
+    out.plain(fmt::format("{}\t", reason.problem.line));
+    out.text(codeOf(*reason.line));
+    out.plain('\t');
+    // A reason quotes values from the file: no TAB in one may split the row.
+    ZQText message = fromUtf8(reason.problem.message);
+    std::replace(message.begin(), message.end(), u'\t', u' ');
+    out.text(message);
+    out.plain('\t');
+    out.text(reason.line->description());
+    out.plain('\n');
   }
 }
 
@@ -98,20 +103,22 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
   if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
 
+  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path);
+  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   cliRuleChoice(parsed, document->recordSet(), choice, message);
+  ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   const ZQValidationResult result = ZQValidationRun::run(document->recordSet(), choice, false);
 
-  ZQText listing;
   const bool problems = parsed.has("--problems");
-  if (problems)
-    appendProblems(listing, result.reasons);
-  else
-    for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords())
-      appendListing(listing, *person->root());
-  cliPrintText(stdout, listing);
-  std::fflush(stdout);
+  {
+    ZQCliActivity::set("write the listing");
+    ZQCliOutput out(stdout);
+    if (problems)
+      writeProblems(out, result.reasons);
+    else
+      for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
+  }
   if (!result.validated) {
     const std::optional<std::string> rulesPath = parsed.value("--rules");
     cliFail(rulesPath ? fmt::format("cannot read or parse the rule file {}", cliShow(*rulesPath))

@@ -6,11 +6,13 @@
 // ZQCli.h and give it a row below.
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "ZQCli.h"
+#include "ZQCliActivity.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQMemory.h"
@@ -19,7 +21,7 @@ namespace {
 
 const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
-    {"record", "FILE KEY [--xml]", "print the record with key KEY (at-signs included) as GEDCOM text or XML",
+    {"record", "FILE KEY [--xml]", "print the record with key KEY (with or without at-signs) as GEDCOM text or XML",
      cliRecord},
     {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
     {"family", "FILE KEY",
@@ -31,7 +33,17 @@ const ZQCliCommand kCommands[] = {
     {"table", "FILE [--click COLUMN]... [--validate [--rules RULEFILE | --against VERSION]]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate [--rules RULEFILE | --against VERSION]]",
-     "print the outline of the person with key KEY (at-signs included), every line indented by level", cliOutline},
+     "print the outline of the person with key KEY (with or without at-signs), every line indented by level", cliOutline},
+    {"problems", "FILE [--validate] [--json]",
+     "print what is wrong with FILE, one LINE<TAB>SEVERITY<TAB>KIND<TAB>KEY<TAB>MESSAGE line per problem in line "
+     "order, or one JSON array; with --validate also every line the rules do not allow",
+     cliProblems},
+    {"person", "FILE KEY [--json]",
+     "print the person page of KEY: names, events, notes, sources, parents and families, TAB-separated or as JSON",
+     cliPerson},
+    {"pedigree", "FILE KEY [--generations N] [--json]",
+     "print the ancestors of KEY in Ahnentafel order (4 generations unless N), NUMBER<TAB>KEY<TAB>name<TAB>birth<TAB>death",
+     cliPedigree},
 };
 
 void printUsage(std::FILE* stream) {
@@ -42,7 +54,13 @@ void printUsage(std::FILE* stream) {
   fmt::print(stream,
              "\noptions:\n"
              "  --deliverable intel|powerpc   behave as fernlow (intel, the default) or fernlow-powerpc\n"
-             "  --help                        this text; after a command, that command's usage\n");
+             "  --help                        this text; after a command, that command's usage\n"
+             "  --quiet                       no log on standard error (load: none on standard output); any command\n"
+             "\nexit status:\n"
+             "  0  done (problems: no error found; warnings alone give 0)\n"
+             "  1  failed: the file cannot be read, or a key or rule file is unknown\n"
+             "  2  usage error\n"
+             "  3  problems: the file has at least one error\n");
 }
 
 int usageError(std::string_view message) {
@@ -50,14 +68,36 @@ int usageError(std::string_view message) {
   return kCliUsage;
 }
 
+// Takes a --quiet (before any "--") out of a command's arguments.
+bool takeQuiet(ZQCliArgs& args) {
+  for (auto arg = args.begin(); arg != args.end() && *arg != "--"; ++arg) {
+    if (*arg != "--quiet") continue;
+    args.erase(arg);
+    takeQuiet(args);
+    return true;
+  }
+  return false;
+}
+
+// Silences the log for the rest of the run; standard output stays as it is.
+void silenceLog() {
+  static std::FILE* const discard = std::fopen("/dev/null", "w");
+  if (discard) ZQLog::setOutput(discard, ZQLog::Style::Bare);
+}
+
 int run(const ZQCliArgs& args) {
   size_t next = 0;
+  bool quiet = false;
 
   while (next < args.size() && args[next].starts_with("--")) {
     std::string option = args[next++];
     if (option == "--help") {
       printUsage(stdout);
       return kCliOk;
+    }
+    if (option == "--quiet") {
+      quiet = true;
+      continue;
     }
     std::string value;
     if (option.starts_with("--deliverable=")) {
@@ -88,6 +128,12 @@ int run(const ZQCliArgs& args) {
         return kCliOk;
       }
     }
+    // load has a --quiet of its own, which also keeps its log off standard output.
+    if (std::string_view(command.name) == "load") {
+      if (quiet) rest.insert(rest.begin(), "--quiet");
+    } else if (takeQuiet(rest) || quiet) {
+      silenceLog();
+    }
     return command.run(command, rest);
   }
   return usageError(fmt::format("unknown command {}", cliShow(name)));
@@ -97,8 +143,15 @@ int run(const ZQCliArgs& args) {
 
 int main(int argc, char** argv) {
   ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
   ZQLog::setOutput(stderr, ZQLog::Style::Bare);
-  const int status = run(ZQCliArgs(argv + 1, argv + argc));
+  int status = kCliFailed;
+  try {
+    status = run(ZQCliArgs(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // The command's objects are gone by now, and with them their memory.
+    status = ZQCliActivity::reportOutOfMemory();
+  }
   ZQLog::flush();
   return status;
 }

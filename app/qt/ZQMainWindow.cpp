@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
@@ -19,11 +21,14 @@
 
 #include "ZQFernlowController.h"
 #include "ZQGridDelegate.h"
+#include "ZQPedigreeView.h"
+#include "ZQPersonPageView.h"
 #include "ZQPersonTableModel.h"
 #include "ZQQtCheckBoxPort.h"
 #include "ZQQtLabelPort.h"
 #include "ZQQtOpenPanelPort.h"
 #include "ZQQtOutlinePort.h"
+#include "ZQQtPersonPagePort.h"
 #include "ZQQtRecentDocumentsPort.h"
 #include "ZQQtSearchFieldPort.h"
 #include "ZQQtSegmentedControlPort.h"
@@ -49,6 +54,7 @@ QString droppedFile(const QMimeData* mime) {
 ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   buildWidgets();
   buildMenus();
+  buildProblemsViews();
 
   tablePort_ = std::make_unique<ZQQtTablePort>(table_, tableModel_, gridDelegate_);
   outlinePort_ = std::make_unique<ZQQtOutlinePort>(outline_, outlineModel_);
@@ -57,8 +63,10 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   labelPort_ = std::make_unique<ZQQtLabelPort>(pathLabel_);
   segmentsPort_ = std::make_unique<ZQQtSegmentedControlPort>(backButton_, forwardButton_);
   windowPort_ = std::make_unique<ZQQtWindowPort>(this, [this] { table_->setFocus(Qt::OtherFocusReason); });
+  windowPort_->setProblemsChanged([this] { showProblems(); });
   openPanelPort_ = std::make_unique<ZQQtOpenPanelPort>(this);
   recentPort_ = std::make_unique<ZQQtRecentDocumentsPort>(recentMenu_, [this](const QString& path) { openRequest(path); });
+  personPagePort_ = std::make_unique<ZQQtPersonPagePort>(personPageView_, pedigreeView_, detailTabs_, outline_);
 
   ZQFernlowViews views;
   views.personTable = tablePort_.get();
@@ -70,7 +78,9 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   views.window = windowPort_.get();
   views.openPanel = openPanelPort_.get();
   views.recentDocuments = recentPort_.get();
+  views.personPage = personPagePort_.get();
   controller_ = std::make_unique<ZQFernlowController>(views);
+  personPagePort_->setController(controller_.get());
   tableModel_->setController(controller_.get());
   outlineModel_->setController(controller_.get());
 
@@ -142,7 +152,7 @@ void ZQMainWindow::buildWidgets() {
 
   splitter_ = new QSplitter(Qt::Horizontal, central);
   splitter_->addWidget(table_);
-  splitter_->addWidget(outline_);
+  splitter_->addWidget(buildDetailTabs(central));
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
   splitter_->setSizes({1000, 400});
@@ -155,6 +165,31 @@ void ZQMainWindow::buildWidgets() {
   setCentralWidget(central);
   setAcceptDrops(true);
   resize(1240, 720);
+}
+
+QWidget* ZQMainWindow::buildDetailTabs(QWidget* parent) {
+  detailTabs_ = new QTabWidget(parent);
+  personPageView_ = new ZQPersonPageView(detailTabs_);
+  detailTabs_->addTab(personPageView_, tr("Person"));
+  detailTabs_->addTab(outline_, tr("Record"));
+
+  auto* tree = new QWidget(detailTabs_);
+  auto* treeLayout = new QVBoxLayout(tree);
+  treeLayout->setContentsMargins(4, 4, 4, 4);
+  auto* controls = new QHBoxLayout;
+  generationsBox_ = new QSpinBox(tree);
+  generationsBox_->setRange(ZQFernlowController::kMinPedigreeGenerations, ZQFernlowController::kMaxPedigreeGenerations);
+  generationsBox_->setValue(4);
+  controls->addWidget(new QLabel(tr("Generations:"), tree));
+  controls->addWidget(generationsBox_);
+  controls->addStretch(1);
+  controls->addWidget(new QLabel(tr("Wheel or +/− to zoom, 0 to fit"), tree));
+  treeLayout->addLayout(controls);
+  pedigreeView_ = new ZQPedigreeView(tree);
+  treeLayout->addWidget(pedigreeView_, 1);
+  detailTabs_->addTab(tree, tr("Tree"));
+  detailTabs_->setCurrentIndex(0);
+  return detailTabs_;
 }
 
 void ZQMainWindow::buildMenus() {
@@ -200,6 +235,14 @@ void ZQMainWindow::connectActions() {
   // In labelled mode a row's text depends on whether it is expanded.
   connect(outline_, &QTreeView::expanded, outlineModel_, &ZQRecordOutlineModel::itemChanged);
   connect(outline_, &QTreeView::collapsed, outlineModel_, &ZQRecordOutlineModel::itemChanged);
+  // A double click or Return on a line whose value is a link shows the record.
+  connect(outline_, &QTreeView::activated, this,
+          [this](const QModelIndex& index) { controller_->followLink(outlineModel_->itemOf(index)); });
+  auto showPerson = [this](const QString& key) { controller_->showRecord(fromQString(key)); };
+  connect(personPageView_, &ZQPersonPageView::personClicked, this, showPerson);
+  connect(pedigreeView_, &ZQPedigreeView::personClicked, this, showPerson);
+  connect(generationsBox_, &QSpinBox::valueChanged, this,
+          [this](int generations) { controller_->setPedigreeGenerations(generations); });
 }
 
 void ZQMainWindow::openRequest(const QString& path) {

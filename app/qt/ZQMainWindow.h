@@ -10,17 +10,24 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSpinBox;
 class QSplitter;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QTreeView;
 class ZQFernlowController;
+class ZQProblemsDock;
+struct ZQProblem;
 class ZQGridDelegate;
+class ZQPedigreeView;
+class ZQPersonPageView;
 class ZQPersonTableModel;
 class ZQQtCheckBoxPort;
 class ZQQtLabelPort;
 class ZQQtOpenPanelPort;
 class ZQQtOutlinePort;
+class ZQQtPersonPagePort;
 class ZQQtRecentDocumentsPort;
 class ZQQtSearchFieldPort;
 class ZQQtSegmentedControlPort;
@@ -48,6 +55,14 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  ZQProblemsDock* problemsDock() const { return problemsDock_; }
+  QLabel* statusSummary() const { return statusSummary_; }
+  // The tabs beside the table: Person (the page), Record (the outline), Tree (the chart).
+  QTabWidget* detailTabs() const { return detailTabs_; }
+  ZQPersonPageView* personPageView() const { return personPageView_; }
+  ZQPedigreeView* pedigreeView() const { return pedigreeView_; }
+  QSpinBox* generationsBox() const { return generationsBox_; }
+  QSplitter* splitter() const { return splitter_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,8 +71,14 @@ class ZQMainWindow : public QMainWindow {
 
  private:
   void buildWidgets();
+  // The Person, Record and Tree tabs; the outline must exist.
+  QWidget* buildDetailTabs(QWidget* parent);
   void buildMenus();
   void connectActions();
+  // The problems panel and the status bar (ZQMainWindowProblems.cpp).
+  void buildProblemsViews();
+  void showProblems();
+  void showRecordOfProblem(const ZQProblem& problem);
 
   QTableView* table_ = nullptr;
   QTreeView* outline_ = nullptr;
@@ -68,6 +89,13 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton_ = nullptr;
   QToolButton* forwardButton_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  ZQProblemsDock* problemsDock_ = nullptr;
+  QLabel* statusSummary_ = nullptr;
+  QLabel* statusDecoding_ = nullptr;
+  QTabWidget* detailTabs_ = nullptr;
+  ZQPersonPageView* personPageView_ = nullptr;
+  ZQPedigreeView* pedigreeView_ = nullptr;
+  QSpinBox* generationsBox_ = nullptr;
 
   ZQPersonTableModel* tableModel_ = nullptr;
   ZQRecordOutlineModel* outlineModel_ = nullptr;
@@ -82,5 +110,6 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtWindowPort> windowPort_;
   std::unique_ptr<ZQQtOpenPanelPort> openPanelPort_;
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
+  std::unique_ptr<ZQQtPersonPagePort> personPagePort_;
   std::unique_ptr<ZQFernlowController> controller_;
 };

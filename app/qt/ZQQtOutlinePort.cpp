@@ -20,3 +20,10 @@ bool ZQQtOutlinePort::isItemExpanded(const ZQNode* item) const {
   QModelIndex index = model_->indexOfItem(item);
   return index.isValid() && view_->isExpanded(index);
 }
+
+void ZQQtOutlinePort::selectItem(const ZQNode* item) {
+  QModelIndex index = model_->indexOfItem(item);
+  if (!index.isValid()) return;
+  view_->setCurrentIndex(index);
+  view_->scrollTo(index);
+}

@@ -15,6 +15,7 @@ class ZQQtOutlinePort : public ZQOutlinePort {
   const ZQNode* itemAtRow(int32_t row) const override;
   void expandItem(const ZQNode* item) override;
   bool isItemExpanded(const ZQNode* item) const override;
+  void selectItem(const ZQNode* item) override;
 
  private:
   QTreeView* view_;

@@ -1,10 +1,27 @@
 #include "ZQRecordOutlineModel.h"
 
 #include <QColor>
+#include <QFont>
+#include <QLocale>
+#include <vector>
 
 #include "ZQFernlowController.h"
 #include "ZQPersonTableModel.h"
 #include "ZQQtText.h"
+
+namespace {
+
+// The note below a line at the deepest level is an index whose internal id
+// is that line's node address with the lowest bit set: nodes are aligned,
+// so no node has such an address, and the note needs no object of its own.
+constexpr quintptr kNoteBit = 1;
+
+quintptr noteIdOf(const ZQNode* above) { return reinterpret_cast<quintptr>(above) | kNoteBit; }
+const ZQNode* lineAboveNote(const QModelIndex& note) {
+  return reinterpret_cast<const ZQNode*>(note.internalId() & ~kNoteBit);
+}
+
+}  // namespace
 
 ZQRecordOutlineModel::ZQRecordOutlineModel(QObject* parent) : QAbstractItemModel(parent) {}
 
@@ -17,6 +34,7 @@ void ZQRecordOutlineModel::reload() {
   }
   beginResetModel();
   rows_.clear();
+  levels_.clear();
   shownTop_ = top;
   endResetModel();
 }
@@ -25,8 +43,13 @@ void ZQRecordOutlineModel::itemChanged(const QModelIndex& index) {
   if (index.isValid()) emit dataChanged(index, index, {Qt::DisplayRole});
 }
 
+bool ZQRecordOutlineModel::isDepthNote(const QModelIndex& index) {
+  return index.isValid() && (index.internalId() & kNoteBit) != 0;
+}
+
 const ZQNode* ZQRecordOutlineModel::itemOf(const QModelIndex& index) const {
-  return index.isValid() ? static_cast<const ZQNode*>(index.internalPointer()) : nullptr;
+  if (!index.isValid() || isDepthNote(index)) return nullptr;
+  return static_cast<const ZQNode*>(index.internalPointer());
 }
 
 int ZQRecordOutlineModel::rowOfItem(const ZQNode* item) const {
@@ -41,21 +64,43 @@ int ZQRecordOutlineModel::rowOfItem(const ZQNode* item) const {
   return -1;
 }
 
+int ZQRecordOutlineModel::levelOf(const ZQNode* item) const {
+  // Up to the top, or to an ancestor whose level is known; then down again.
+  const ZQNode* root = controller_ ? controller_->selectedRoot() : nullptr;
+  std::vector<const ZQNode*> path;
+  int level = -1;
+  for (const ZQNode* node = item; node && node != root; node = node->parent()) {
+    auto found = levels_.find(node);
+    if (found != levels_.end()) {
+      level = found->second;
+      break;
+    }
+    path.push_back(node);
+  }
+  for (auto node = path.rbegin(); node != path.rend(); ++node) levels_[*node] = ++level;
+  return level;
+}
+
 QModelIndex ZQRecordOutlineModel::indexOfItem(const ZQNode* item) const {
-  if (!item || !controller_) return QModelIndex();
+  if (!item || !controller_ || levelOf(item) > kDeepestLevel) return QModelIndex();
   int row = rowOfItem(item);
   return row < 0 ? QModelIndex() : createIndex(row, 0, const_cast<ZQNode*>(item));
 }
 
 QModelIndex ZQRecordOutlineModel::index(int row, int column, const QModelIndex& parent) const {
-  if (!controller_ || column != 0) return QModelIndex();
-  const ZQNode* child = controller_->outlineViewChildOfItem(row, itemOf(parent));
+  if (!controller_ || column != 0 || isDepthNote(parent)) return QModelIndex();
+  const ZQNode* above = itemOf(parent);
+  const int level = above ? levelOf(above) + 1 : 0;
+  if (level > kDeepestLevel) return row == 0 ? createIndex(0, 0, noteIdOf(above)) : QModelIndex();
+  const ZQNode* child = controller_->outlineViewChildOfItem(row, above);
   if (!child) return QModelIndex();
   rows_[child] = row;
+  levels_[child] = level;
   return createIndex(row, 0, const_cast<ZQNode*>(child));
 }
 
 QModelIndex ZQRecordOutlineModel::parent(const QModelIndex& index) const {
+  if (isDepthNote(index)) return indexOfItem(lineAboveNote(index));
   const ZQNode* item = itemOf(index);
   if (!item || !controller_) return QModelIndex();
   const ZQNode* parent = item->parent();
@@ -65,18 +110,34 @@ QModelIndex ZQRecordOutlineModel::parent(const QModelIndex& index) const {
 }
 
 int ZQRecordOutlineModel::rowCount(const QModelIndex& parent) const {
-  if (!controller_ || parent.column() > 0) return 0;
-  return controller_->outlineViewNumberOfChildrenOfItem(itemOf(parent));
+  if (!controller_ || parent.column() > 0 || isDepthNote(parent)) return 0;
+  const ZQNode* item = itemOf(parent);
+  const int32_t children = controller_->outlineViewNumberOfChildrenOfItem(item);
+  if (item && children > 0 && levelOf(item) >= kDeepestLevel) return 1;  // the note
+  return children;
 }
 
 int ZQRecordOutlineModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool ZQRecordOutlineModel::hasChildren(const QModelIndex& parent) const {
-  if (!controller_ || parent.column() > 0) return false;
+  if (!controller_ || parent.column() > 0 || isDepthNote(parent)) return false;
   return controller_->outlineViewIsItemExpandable(itemOf(parent));
 }
 
 QVariant ZQRecordOutlineModel::data(const QModelIndex& index, int role) const {
+  if (isDepthNote(index)) {
+    if (role == Qt::DisplayRole) {
+      const QString level = QLocale(QLocale::English, QLocale::UnitedStates).toString(kDeepestLevel);
+      return tr("Levels below %1 are not expanded").arg(level);
+    }
+    if (role == Qt::ForegroundRole) return QColor(Qt::darkGray);
+    if (role == Qt::FontRole) {
+      QFont font;
+      font.setItalic(true);
+      return font;
+    }
+    return QVariant();
+  }
   const ZQNode* item = itemOf(index);
   if (!item || !controller_) return QVariant();
   if (role == Qt::DisplayRole) {
@@ -92,5 +153,6 @@ QVariant ZQRecordOutlineModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags ZQRecordOutlineModel::flags(const QModelIndex& index) const {
+  if (isDepthNote(index)) return Qt::ItemIsEnabled;
   return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

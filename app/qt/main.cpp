@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "ZQApplication.h"
 #include "ZQMainWindow.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
@@ -12,12 +13,13 @@
 
 int main(int argc, char** argv) {
   ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
 #if defined(FERNLOW_DELIVERABLE_POWERPC)
   ZQDeliverable::set(ZQDeliverableKind::PowerPC);
 #else
   ZQDeliverable::set(ZQDeliverableKind::Intel);
 #endif
-  QApplication application(argc, argv);
+  ZQApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Fernlow"));
   QApplication::setApplicationName(QStringLiteral("Fernlow"));
   QApplication::setDesktopFileName(QStringLiteral("fernlow"));

@@ -31,8 +31,15 @@ ssize_t readAt(int fd, char* buffer, size_t size, off_t offset) {
 
 }  // namespace
 
-std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ZQFileReader::readAll(const std::string& path, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
+  // Only regular files are read. Opening a FIFO or a device waits for a
+  // writer or for the device, possibly for ever, so the kind is checked
+  // first and the open never blocks (the name may be swapped for a FIFO
+  // between the two: O_NONBLOCK and the fstat below catch that).
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= INT_MAX) {
@@ -68,6 +75,7 @@ std::optional<std::string> ZQFileReader::readAll(const std::string& path) {
     }
   } catch (const std::bad_alloc&) {
     bytes.reset();
+    if (outOfMemory) *outOfMemory = true;
   }
   ::close(fd);
   return bytes;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/ZQParallel.h"
 
@@ -31,6 +32,15 @@ void ZQMemory::growHeapInLargeSteps() {
   // Address space only: what is never written is never taken from the system.
   constexpr int kHeapStep = 64 << 20;
   (void)mallopt(M_TOP_PAD, kHeapStep);
+}
+
+void ZQMemory::prepareForRunningOut() {
+  std::once_flag once;
+  try {
+    std::call_once(once, [] { throw 0; });
+  } catch (int) {
+    // expected: the unwinding helper is loaded now
+  }
 }
 
 void ZQMemory::populateSideBySide(void* data, size_t size) {

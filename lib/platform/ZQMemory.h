@@ -18,6 +18,14 @@ class ZQMemory {
   // once, at the start of each executable.
   static void growHeapInLargeSteps();
 
+  // Makes running out of memory later a std::bad_alloc that reaches its
+  // handler. An exception that leaves std::call_once passes through the C
+  // library, whose unwinding loads a helper library the first time it is
+  // needed; out of memory, that load fails and the process aborts. So one
+  // such exception is thrown and caught now. Called once, at the start of
+  // each executable.
+  static void prepareForRunningOut();
+
   // Asks for huge pages behind the pages of this range that are not touched
   // yet; does nothing for small ranges or where the system says no.
   static void preferHugePages(void* data, size_t size);

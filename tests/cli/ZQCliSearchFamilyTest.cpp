@@ -42,10 +42,11 @@ TEST(ZQCliSearchFamily, FamilyPrintsEveryRelationship) {
   run = runCli({"family", sample, "@I6@"});
   EXPECT_EQ(run.out, "father\t@I1@\tSmith, John\nmother\t@I4@\tSmith, Åsa Jon\nnatal-family\t@F2@\n");
 
-  run = runCli({"family", sample, "I1"});
+  // A key without its at-signs is taken as with them, so only an unknown key fails.
+  run = runCli({"family", sample, "I99"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("fernlow-cli: no person with key I1 in "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("fernlow-cli: no person with key I99 in "), std::string::npos) << run.err;
 }
 
 TEST(ZQCliSearchFamily, QueenVictoria) {

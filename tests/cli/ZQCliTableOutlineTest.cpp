@@ -91,9 +91,10 @@ TEST(ZQCliTableOutline, Outline) {
        "  FamAsChild: @F1@\n"},
   };
   expectOutputs(cases);
-  CliRun run = runCli({"outline", path, "I1"});
+  // A key without its at-signs is taken as with them, so only an unknown key fails.
+  CliRun run = runCli({"outline", path, "I99"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("fernlow-cli: no person with key I1 in "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("fernlow-cli: no person with key I99 in "), std::string::npos) << run.err;
   std::filesystem::remove(path);
 }

@@ -47,7 +47,7 @@ TEST(ZQCli, Statuses) {
       {{"record", sample, "@F1@"}, 0, "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n", "Histogram -- analyzeFile\n"},
       {{"record", sample, "@I2@", "--xml"}, 0,
        "<INDI>\n  <NAME>Mary /Jones/</NAME>\n  <SEX>F</SEX>\n  <FAMS>@F1@</FAMS>\n</INDI>\n", "Histogram -- analyzeFile\n"},
-      {{"record", sample, "I2"}, 1, nullptr, "Histogram -- analyzeFile\n"},
+      {{"record", sample, "I99"}, 1, nullptr, "Histogram -- analyzeFile\n"},
       {{"--help"}, 0, "usage: fernlow-cli", nullptr},
       {{"load", "--help"}, 0, "usage: fernlow-cli load FILE [--quiet]", nullptr},
       {{}, 2, nullptr, "fernlow-cli: no command given\n"},

@@ -2,10 +2,14 @@
 // would, shows one person as a click on the table does, and saves the
 // window as a PNG. scripts/screenshot.sh runs it under Xvfb.
 //
-//   fernlow-screenshot FILE OUTPUT.png [KEY]
+//   fernlow-screenshot FILE OUTPUT.png [KEY [TAB]]
+//
+// TAB names the tab shown beside the table: Record (the default), Person or Tree.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
@@ -19,10 +23,11 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("FernlowScreenshot"));
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() < 3) {
-    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY]\n", stderr);
+    std::fputs("usage: fernlow-screenshot FILE OUTPUT.png [KEY [TAB]]\n", stderr);
     return 2;
   }
   const QString key = arguments.size() > 3 ? arguments.at(3) : QStringLiteral("@I8@");
+  const QString tab = arguments.size() > 4 ? arguments.at(4) : QStringLiteral("Record");
 
   ZQMainWindow window;
   window.resize(1560, 600);
@@ -43,6 +48,12 @@ int main(int argc, char** argv) {
     table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     emit table->clicked(cell);
     window.checkBox()->click();
+    // The page and the chart are shown with the room they need.
+    if (tab != QStringLiteral("Record")) window.splitter()->setSizes({620, 940});
+    QTabWidget* tabs = window.detailTabs();
+    for (int index = 0; index < tabs->count(); ++index) {
+      if (tabs->tabText(index) == tab) tabs->setCurrentIndex(index);
+    }
     QTimer::singleShot(300, &window, [&] {
       status = window.grab().save(arguments.at(2)) ? 0 : 1;
       QApplication::exit(status);

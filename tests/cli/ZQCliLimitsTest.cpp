@@ -1,0 +1,208 @@
+// fernlow-cli on files and machines at their limits: a FIFO in place of a
+// file, records nested tens of thousands deep, and too little memory. Each
+// run is a child process with a time limit (and a memory limit where
+// asked), so a hang or an abort fails the test instead of stopping it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CliRun.h"
+
+namespace {
+
+struct LimitedRun {
+  bool exited = false;  // false: killed by a signal (an abort, or the time limit)
+  int status = -1;      // the exit status, or the signal
+  std::string out;
+  std::string err;
+};
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs fernlow-cli with the arguments, at most `seconds` long and, when
+// `addressSpace` is not 0, with that many bytes of address space.
+LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rlim_t addressSpace = 0) {
+  const std::string base = testing::TempDir() + "fernlow-limits-" + std::to_string(getpid());
+  const std::string outPath = base + ".out";
+  const std::string errPath = base + ".err";
+  std::vector<std::string> argv{FERNLOW_CLI};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (addressSpace) {
+      const rlimit limit{addressSpace, addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    alarm(seconds);  // survives exec: the child dies of SIGALRM when late
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  LimitedRun run;
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  run.out = readWhole(outPath);
+  run.err = readWhole(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return run;
+}
+
+// A file in the test's temporary folder, removed at the end.
+struct TempPath {
+  explicit TempPath(const std::string& name) : path(testing::TempDir() + std::to_string(getpid()) + "-" + name) {}
+  ~TempPath() { std::remove(path.c_str()); }
+  std::string path;
+};
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// One person whose NOTE lines nest `depth` levels deep.
+std::string deepPerson(int depth) {
+  std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME D /P/\n";
+  for (int level = 1; level <= depth; ++level) text += std::to_string(level) + " NOTE d\n";
+  return text + "0 TRLR\n";
+}
+
+size_t countLines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+}  // namespace
+
+TEST(ZQCliLimits, AFifoIsNotAFileAndNothingWaitsForIt) {
+  TempPath fifo("fifo.ged");
+  ASSERT_EQ(mkfifo(fifo.path.c_str(), 0600), 0);
+  const std::string gedcom = fixture("cli-load.ged");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"load", fifo.path}, "fernlow-cli: cannot read " + fifo.path + "\n"},
+      {{"table", fifo.path}, "fernlow-cli: cannot read " + fifo.path + "\n"},
+      {{"validate", gedcom, "--rules", fifo.path}, "fernlow-cli: cannot read or parse the rule file " + fifo.path + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const LimitedRun run = runLimited(c.args, 10);
+    ASSERT_TRUE(run.exited) << "killed by signal " << run.status;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.ends_with(c.message)) << run.err;
+  }
+}
+
+TEST(ZQCliLimits, DeepRecordsWriteOutputThatGrowsWithTheirLines) {
+  // 5,000 levels at two spaces a level would be 25 MB of indentation.
+  constexpr int kDepth = 5000;
+  TempPath file("deep.ged");
+  writeFile(file.path, deepPerson(kDepth));
+  const std::string deepest = std::to_string(kDepth) + " NOTE d\n";
+  const std::string capped(200, ' ');
+  struct Case {
+    std::vector<std::string> args;
+    std::string lastLine;  // the deepest line, indented as deep as the cap
+  };
+  const Case cases[] = {
+      {{"outline", file.path, "@I1@", "--expand-all"}, capped + deepest},
+      {{"outline", file.path, "@I1@", "--expand-all", "--validate", "--labelled"}, "red\t" + capped + "Note: d\n"},
+      {{"validate", file.path}, "bad\t" + capped + deepest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    const LimitedRun run = runLimited(c.args, 60);
+    ASSERT_TRUE(run.exited) << "killed by signal " << run.status;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(countLines(run.out), static_cast<size_t>(kDepth + 2));
+    EXPECT_LT(run.out.size(), static_cast<size_t>(kDepth) * (200 + 40));
+    EXPECT_TRUE(run.out.ends_with(c.lastLine)) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 300));
+  }
+
+  const LimitedRun xml = runLimited({"record", file.path, "@I1@", "--xml"}, 60);
+  ASSERT_TRUE(xml.exited);
+  EXPECT_EQ(xml.status, 0);
+  EXPECT_EQ(countLines(xml.out), static_cast<size_t>(2 * kDepth + 2));  // an opening and a closing line per NOTE but the last
+  EXPECT_LT(xml.out.size(), static_cast<size_t>(kDepth) * (2 * 200 + 40));
+  EXPECT_NE(xml.out.find("\n" + capped + "<NOTE>d</NOTE>\n" + capped + "</NOTE>\n"), std::string::npos);
+  // Shallow lines keep their two spaces a level.
+  EXPECT_TRUE(xml.out.starts_with("<INDI>\n  <NAME>D /P/</NAME>\n  <NOTE>d\n    <NOTE>d\n")) << xml.out.substr(0, 80);
+}
+
+namespace {
+
+// Persons in threes with their families: enough lines that a few hundred
+// megabytes run out in every step.
+std::string manyPersons(int persons) {
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int n = 1; n <= persons; ++n) {
+    text += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME John" + std::to_string(n) + " /Smith" +
+            std::to_string(n % 997) + "/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN " + std::to_string(1800 + n % 200) +
+            "\n2 PLAC Town" + std::to_string(n % 5000) + "\n1 FAMC @F" + std::to_string((n - 1) / 3 + 1) + "@\n";
+  }
+  for (int family = 1; family <= (persons + 2) / 3; ++family) {
+    text += "0 @F" + std::to_string(family) + "@ FAM\n";
+    for (int child = 3 * family - 2; child <= std::min(3 * family, persons); ++child)
+      text += "1 CHIL @I" + std::to_string(child) + "@\n";
+  }
+  return text + "0 TRLR\n";
+}
+
+}  // namespace
+
+TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#endif
+  TempPath file("many.ged");
+  writeFile(file.path, manyPersons(100000));
+  const std::vector<std::vector<std::string>> commands = {
+      {"load", file.path},
+      {"table", file.path, "--validate", "--click", "name", "--click", "birthPlace"},
+      {"validate", file.path},
+      {"outline", file.path, "@I5@", "--validate", "--expand-all"},
+  };
+  const std::string prefix = "fernlow-cli: not enough memory to ";
+  bool loadRanOut = false;
+  bool laterStepRanOut = false;
+  for (const std::vector<std::string>& args : commands) {
+    for (const rlim_t megabytes : {200, 300, 400, 550, 700}) {
+      SCOPED_TRACE(args[0] + " under " + std::to_string(megabytes) + " MB");
+      const LimitedRun run = runLimited(args, 60, megabytes << 20);
+      ASSERT_TRUE(run.exited) << "killed by signal " << run.status << "\n" << run.err.substr(run.err.size() - std::min<size_t>(run.err.size(), 300));
+      if (run.status == 0) continue;
+      EXPECT_EQ(run.status, 1);
+      const size_t message = run.err.rfind(prefix);
+      ASSERT_NE(message, std::string::npos) << run.err;
+      EXPECT_TRUE(run.err.ends_with("\n"));
+      if (run.err.compare(message, std::string::npos, prefix + "read " + file.path + "\n") == 0) {
+        loadRanOut = true;
+        // The load's own report stays in the log before the message.
+        const std::string& log = args[0] == "load" ? run.out : run.err;
+        EXPECT_NE(log.find("cantReadSource"), std::string::npos);
+      } else {
+        laterStepRanOut = true;
+      }
+    }
+  }
+  EXPECT_TRUE(loadRanOut);
+  EXPECT_TRUE(laterStepRanOut);
+}
