@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ZQMainWindow window;
-  window.resize(1420, 560);
+  window.resize(1420, 700);
   window.move(0, 0);
   window.show();
   int status = 1;
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     QModelIndex cell = table->model()->index(row, 1);
     table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     emit table->clicked(cell);
+    // The outline stands on the Record tab beside the table.
+    QTabWidget* tabs = window.detailTabs();
+    for (int index = 0; index < tabs->count(); ++index)
+      if (tabs->tabText(index) == QStringLiteral("Record")) tabs->setCurrentIndex(index);
     QTreeView* outline = window.personOutline();
     outline->expandAll();
     QTimer::singleShot(200, &window, [&, outline] {
