@@ -116,7 +116,8 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     const Step step = pending.back();
     pending.pop_back();
     const ZQGedcomNode* line = step.line;
-    const std::string tag = u8(line->name());
+    // The tag as text, made only for a line with a reason.
+    const auto tag = [line] { return u8(line->name()); };
     const bool isRoot = line == root;
     const int32_t item = isRoot ? rules_.recordItem(line->name()) : rules_.acceptingItem(step.place, line->name());
     size_t badIndex = step.badAboveIndex;
@@ -127,25 +128,25 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
       if (step.badAbove) {
         const ZQLineReason& above = out[step.badAboveIndex];
         add(line, above.problem.severity, "below-bad-line",
-            fmt::format("{} is not checked: it stands below {} (line {}), which is not allowed there", tag,
+            fmt::format("{} is not checked: it stands below {} (line {}), which is not allowed there", tag(),
                         u8(above.line->name()), above.line->lineNumber()));
       } else {
         badIndex = out.size();
-        if (!tag.empty() && tag[0] == '_')
+        if (!line->name().empty() && line->name()[0] == u'_')
           add(line, ZQProblemSeverity::Warning, "user-tag",
-              fmt::format("user tag {}; {} does not define it", tag, rulesName_));
+              fmt::format("user tag {}; {} does not define it", tag(), rulesName_));
         else if (!rules_.knowsTag(line->name()))
-          add(line, ZQProblemSeverity::Error, "unknown-tag", fmt::format("{} is not a {} tag", tag, rulesName_));
+          add(line, ZQProblemSeverity::Error, "unknown-tag", fmt::format("{} is not a {} tag", tag(), rulesName_));
         else if (isRoot)
           add(line, ZQProblemSeverity::Error, "misplaced-tag",
-              fmt::format("{} is not allowed as a record in {}", tag, rulesName_));
+              fmt::format("{} is not allowed as a record in {}", tag(), rulesName_));
         else
           add(line, ZQProblemSeverity::Error, "misplaced-tag",
-              fmt::format("{} is not allowed under {} in {}", tag, placeOf(line), rulesName_));
+              fmt::format("{} is not allowed under {} in {}", tag(), placeOf(line), rulesName_));
       }
     } else if (step.surplus) {
       add(line, ZQProblemSeverity::Error, "too-many",
-          fmt::format("{} occurs more often under {} than {} allows ({})", tag, placeOf(line), rulesName_,
+          fmt::format("{} occurs more often under {} than {} allows ({})", tag(), placeOf(line), rulesName_,
                       timesText(step.most)));
     }
 
@@ -180,7 +181,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
             allowed += u8(one);
           }
           add(line, ZQProblemSeverity::Error, "bad-value",
-              fmt::format("{} is not a value of {} in {} ({})", u8(*value), tag, rulesName_, allowed));
+              fmt::format("{} is not a value of {} in {} ({})", u8(*value), tag(), rulesName_, allowed));
         }
       }
       if (value && facts->date && !ZQDateGrammar::isDateValue(*value, gedcom7_))
@@ -189,7 +190,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
         const ZQGedcomRecord* target = recordSet_ ? recordSet_->fullIndex().find(*value) : nullptr;
         if (target && target->tag() != facts->pointer)
           add(line, ZQProblemSeverity::Error, "wrong-pointer",
-              fmt::format("{} {} names a {} record; {} wants a {} record", tag, u8(*value), u8(target->tag()),
+              fmt::format("{} {} names a {} record; {} wants a {} record", tag(), u8(*value), u8(target->tag()),
                           rulesName_, u8(facts->pointer)));
       }
       for (const ZQRuleFacts::Count& count : facts->counts) {
@@ -201,7 +202,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
         }
         if (seen < count.least)
           add(line, ZQProblemSeverity::Error, "missing-substructure",
-              fmt::format("{} has no {}; {} requires one", tag, u8(count.tag), rulesName_));
+              fmt::format("{} has no {}; {} requires one", tag(), u8(count.tag), rulesName_));
       }
     }
 

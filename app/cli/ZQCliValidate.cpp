@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kCliBadLines = 3;
 
+// Left to the process exit, as `load` leaves its document (see ZQCliLoad.cpp):
+// freeing every line of a large file with its marks would lengthen the run.
+ZQCliDocument* keptUntilExit = nullptr;
+
 const ZQText kValidCode = u"validcode";
 
 ZQText codeOf(const ZQNode& node) {
@@ -119,6 +123,7 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
     else
       for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
   }
+  keptUntilExit = document.release();
   if (!result.validated) {
     const std::optional<std::string> rulesPath = parsed.value("--rules");
     cliFail(rulesPath ? fmt::format("cannot read or parse the rule file {}", cliShow(*rulesPath))
