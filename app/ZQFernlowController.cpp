@@ -1,5 +1,7 @@
 #include "ZQFernlowController.h"
 
+#include <filesystem>
+
 #include "ZQGedcomFile.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
@@ -17,9 +19,7 @@
 #include "ZQWindowPort.h"
 #include "platform/ZQLog.h"
 
-ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {
-  personRowMap_.reserve(1024);
-}
+ZQFernlowController::ZQFernlowController(const ZQFernlowViews& views) : views_(views) {}
 
 ZQFernlowController::~ZQFernlowController() = default;
 
@@ -77,7 +77,8 @@ void ZQFernlowController::releaseDocument() {
   selectedRoot_.reset();
   showRelations(nullptr);
   sortedPersonRecords_.reset();
-  personRowMap_.clear();
+  personRows_.clear();
+  searchMatches_.clear();
   views_.personOutline->reloadData();
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;
@@ -117,6 +118,12 @@ void ZQFernlowController::refreshAfterOpen() {
   showRelations(nullptr);
   views_.personOutline->reloadData();
   clearPersonQueue();
+  // The window names the open file: "royal92.ged — Fernlow".
+  if (gedcomFile_ && gedcomFile_->path())
+    views_.window->setTitle(fromUtf8(std::filesystem::path(*gedcomFile_->path()).filename().string()) +
+                            u" — Fernlow");
+  else
+    views_.window->setTitle(u"Fernlow 0.2 beta");
   views_.window->problemsChanged();
 }
 

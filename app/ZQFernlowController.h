@@ -13,10 +13,12 @@
 
 #include "ZQFernlowViews.h"
 #include "ZQGedcomNode.h"
+#include "ZQDescendants.h"
 #include "ZQNavigationQueue.h"
 #include "ZQProblemList.h"
 #include "ZQPedigree.h"
 #include "ZQPersonPage.h"
+#include "ZQPersonRowIndex.h"
 #include "ZQTextColour.h"
 #include "platform/ZQText.h"
 
@@ -95,6 +97,8 @@ class ZQFernlowController {
   // (ZQFernlowControllerRelations.cpp): null and empty while none is shown.
   const ZQPersonPage* personPage() const { return personPage_ ? &*personPage_ : nullptr; }
   const std::vector<ZQPedigree::Ancestor>& pedigree() const { return pedigree_; }
+  // The children and grandchildren drawn beside the ancestors.
+  const ZQDescendants& descendants() const { return descendants_; }
   // Generations of the chart, the person's own included: 4 at first, 2 to 10.
   int32_t pedigreeGenerations() const { return pedigreeGenerations_; }
   void setPedigreeGenerations(int32_t generations);
@@ -103,6 +107,28 @@ class ZQFernlowController {
 
   const ZQOptText& searchName() const { return searchName_; }
   void setSearchName(const ZQOptText& name) { searchName_ = name; }
+
+  // Everyday use (ZQFernlowControllerEveryday.cpp). When on, a search that
+  // the name search answers with nobody falls back to ZQNameWordSearch.
+  void setFallsBackToWordSearch(bool on) { fallsBackToWordSearch_ = on; }
+  // The keys of every person the last search found, in name order; empty
+  // when it found nobody or did not run.
+  const std::vector<ZQText>& searchMatches() const { return searchMatches_; }
+  // The user moved the table's selection (keyboard): its person is shown
+  // at once, and recorded in the history once the selection settles.
+  void tableViewSelectionDidChange();
+  void tableViewSelectionDidSettle();
+  // The key of the person the outline shows, or absent.
+  ZQOptText shownPersonKey() const;
+  // The path of the open file, or absent.
+  ZQOptText openPath() const;
+  // Close: no document, as at start. Reload: the open file again from disk,
+  // showing the same person when it is still there.
+  void closeDocument();
+  void reloadDocument();
+  // The whole text behind a cell: a place cell's whole PLAC value, any other
+  // cell's value. Null for an empty cell.
+  ZQOptText tableViewToolTipForTableColumn(const ZQText& column, int32_t row) const;
 
   // Read access for the views, the command-line companion and tests.
   const ZQGedcomRecordSet* gedcomRecords() const { return gedcomRecords_; }
@@ -133,8 +159,8 @@ class ZQFernlowController {
   // expanded.
   void showPersonInOutline(const ZQText& key);
   void sortPersons(const ZQText& column);
-  // After a sort the rows are the same persons in a new order: their
-  // entries take their new rows, and no key is copied again.
+  // After a sort the rows are the same persons in a new order: they take
+  // their new rows, and no key is entered again.
   void renumberPersonRows();
   ZQText labelOfNode(const ZQNode& node) const;
   // The record a history entry or a link names: the person of that key, or
@@ -153,20 +179,18 @@ class ZQFernlowController {
   ZQFernlowViews views_;
   int32_t outlineMode_ = 0;
   std::optional<std::vector<ZQGedcomIndiRecord*>> sortedPersonRecords_;
-  // Looked up by views of the persons' keys as well as by texts.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(ZQTextView key) const { return std::hash<ZQTextView>()(key); }
-  };
-  std::unordered_map<ZQText, int32_t, KeyHash, std::equal_to<>> personRowMap_;
+  ZQPersonRowIndex personRows_;  // cleared before the document goes
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
   std::unique_ptr<ZQValidationResult> lastValidation_;
   ZQOptText lastRulePath_;  // the rules of the last Validate of the open document
+  bool fallsBackToWordSearch_ = false;
+  std::vector<ZQText> searchMatches_;
   ZQProblemList problems_;
   std::optional<ZQPersonPage> personPage_;
   std::vector<ZQPedigree::Ancestor> pedigree_;
+  ZQDescendants descendants_;
   int32_t pedigreeGenerations_ = 4;
 };
 

@@ -3,6 +3,7 @@
 #include "ZQFernlowController.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQNameWordSearch.h"
 #include "ZQOutlinePort.h"
 #include "ZQPersonPagePort.h"
 #include "ZQSearchFieldPort.h"
@@ -112,11 +113,16 @@ void ZQFernlowController::tableCellClicked() {
 void ZQFernlowController::controlTextDidEndEditing(const ZQSearchFieldPort* control) {
   if (!gedcomRecords_) return;
   if (control != views_.searchField) return;
+  searchMatches_.clear();
   ZQOptText text = control->stringValue();
   if (!text || text->empty()) return;
   setSearchName(text);
 
-  std::vector<ZQGedcomIndiRecord*> matches = gedcomRecords_->indisWithName(text);
+  std::vector<ZQGedcomIndiRecord*> matches = fallsBackToWordSearch_
+                                                 ? ZQNameWordSearch::indisWithNameOrWords(*gedcomRecords_, text)
+                                                 : gedcomRecords_->indisWithName(text);
+  for (const ZQGedcomIndiRecord* match : matches)
+    if (match->key()) searchMatches_.push_back(*match->key());
   if (matches.empty()) return;
   ZQOptText key = matches.front()->key();
   if (!key) return;

@@ -98,7 +98,8 @@ ZQOptText ZQFernlowController::outlineViewObjectValueForTableColumn(const ZQNode
 }
 
 ZQTextColour validationColour(const ZQNode* node) {
-  const ZQAttributeValue* mark = node ? node->attributeForKey(u"validcode") : nullptr;
+  static const ZQText kValidCode = u"validcode";  // made once: every drawn cell asks
+  const ZQAttributeValue* mark = node ? node->attributeForKey(kValidCode) : nullptr;
   const ZQText* code = mark ? std::get_if<ZQText>(mark) : nullptr;
   if (!code) return ZQTextColour::Black;
   if (*code == u"badchild") return ZQTextColour::Orange;

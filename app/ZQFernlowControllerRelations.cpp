@@ -10,9 +10,11 @@
 void ZQFernlowController::showRelations(const ZQGedcomIndiRecord* person) {
   personPage_.reset();
   pedigree_.clear();
+  descendants_ = ZQDescendants();
   if (person && gedcomRecords_) {
     personPage_ = ZQPersonPage::of(*gedcomRecords_, *person);
     pedigree_ = ZQPedigree::ancestorsOf(*gedcomRecords_, *person, pedigreeGenerations_);
+    descendants_ = ZQDescendants::of(*gedcomRecords_, *person);
   }
   if (views_.personPage) views_.personPage->reloadData();
 }

@@ -18,60 +18,59 @@
 
 namespace {
 
-// Column identifiers and attribute keys, made once: a cell lookup then
-// builds no text.
-const ZQOptText kId = ZQText(u"id");
-const ZQOptText kKey = ZQText(u"key");
-const ZQOptText kName = ZQText(u"name");
-const ZQOptText kBirthYear = ZQText(u"birthYear");
-const ZQOptText kBirthPlace = ZQText(u"birthPlace");
-const ZQOptText kDeathYear = ZQText(u"deathYear");
-const ZQOptText kDeathPlace = ZQText(u"deathPlace");
-const ZQOptText kFather = ZQText(u"father");
-const ZQOptText kFatherRoot = ZQText(u"fatherRoot");
-const ZQOptText kMother = ZQText(u"mother");
-const ZQOptText kMotherRoot = ZQText(u"motherRoot");
+using Cell = ZQIndiTableCells::Cell;
+
+// Column identifiers, made once: a cell lookup then builds no text.
+const ZQText kId = u"id";
+const ZQText kName = u"name";
+const ZQText kBirthYear = u"birthYear";
+const ZQText kBirthPlace = u"birthPlace";
+const ZQText kDeathYear = u"deathYear";
+const ZQText kDeathPlace = u"deathPlace";
+const ZQText kFather = u"father";
+const ZQText kMother = u"mother";
 const ZQText kGlunk = u"glunk";
 
-// The attribute key of a column that shows its own attribute, or null.
-const ZQOptText* attributeOfColumn(const ZQText& column) {
-  for (const ZQOptText* key : {&kName, &kBirthYear, &kBirthPlace, &kDeathYear, &kDeathPlace, &kFather, &kMother}) {
-    if (**key == column) return key;
-  }
-  return nullptr;
+// The cell of a column that shows its own attribute, or none.
+std::optional<Cell> cellOfColumn(const ZQText& column) {
+  if (column == kId) return std::nullopt;  // "id" shows the "key" cell
+  const std::optional<Cell> cell = ZQIndiTableCells::cellOfKey(column);
+  if (cell == Cell::FatherRoot || cell == Cell::MotherRoot) return std::nullopt;
+  return cell;
 }
 
-// The attribute key of a column sorted by value, then name, or null.
-const ZQOptText* valueAttributeOfColumn(const ZQText& column) {
-  for (const ZQOptText* key : {&kBirthYear, &kBirthPlace, &kDeathYear, &kDeathPlace}) {
-    if (**key == column) return key;
-  }
-  return nullptr;
+// The cell of a column sorted by value, then name, or none.
+std::optional<Cell> valueCellOfColumn(const ZQText& column) {
+  const std::optional<Cell> cell = ZQIndiTableCells::cellOfKey(column);
+  if (cell == Cell::BirthYear || cell == Cell::BirthPlace || cell == Cell::DeathYear || cell == Cell::DeathPlace)
+    return cell;
+  return std::nullopt;
 }
 
-ZQAttributeValue orNothing(const ZQOptText& text) {
+ZQAttributeValue orNothing(ZQOptText text) {
   if (!text) return ZQNothing{};
-  return *text;
+  return std::move(*text);
 }
 
 ZQOptText displayName(const ZQGedcomIndiRecord& person) { return person.nameSurnameFirst(true, false, 64); }
 
-// The text stored under the key, or null for the nothing marker and
+// The text in the person's cell, or null for the nothing marker and
 // anything else.
-const ZQText* textAttribute(const ZQGedcomIndiRecord& person, const ZQOptText& key) {
-  const ZQAttributeValue* value = person.attributeForKey(key);
-  return value ? std::get_if<ZQText>(value) : nullptr;
+const ZQText* textCell(const ZQGedcomIndiRecord& person, Cell cell) {
+  const ZQIndiTableCells* cells = person.tableCells();
+  return cells ? cells->text(cell) : nullptr;
 }
 
-const ZQNode* nodeAttribute(const ZQGedcomIndiRecord& person, const ZQOptText& key) {
-  const ZQAttributeValue* value = person.attributeForKey(key);
-  if (!value) return nullptr;
-  const ZQNodeRef* node = std::get_if<ZQNodeRef>(value);
+const ZQNode* nodeCell(const ZQGedcomIndiRecord& person, Cell cell) {
+  const ZQIndiTableCells* cells = person.tableCells();
+  const ZQAttributeValue* value = cells ? cells->value(cell) : nullptr;
+  const ZQNodeRef* node = value ? std::get_if<ZQNodeRef>(value) : nullptr;
   return node ? node->get() : nullptr;
 }
 
 int32_t fileNumber(const ZQGedcomIndiRecord& person) {
-  const ZQAttributeValue* value = person.attributeForKey(kId);
+  const ZQIndiTableCells* cells = person.tableCells();
+  const ZQAttributeValue* value = cells ? cells->value(Cell::Id) : nullptr;
   const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
   return number ? *number : 0;
 }
@@ -99,13 +98,13 @@ void stableSortByKeys(std::vector<ZQGedcomIndiRecord*>& rows, const std::vector<
 // key: values that compare equal share a rank, absent values rank last. A
 // column holds few distinct values (years, places), so only those are
 // compared with each other.
-std::vector<uint32_t> valueRanks(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQOptText& key) {
+std::vector<uint32_t> valueRanks(const std::vector<ZQGedcomIndiRecord*>& rows, Cell cell) {
   constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
   std::vector<const ZQText*> distinct;
   std::unordered_map<ZQTextView, uint32_t> idOf;
   std::vector<uint32_t> ids(rows.size(), kAbsent);
   for (size_t i = 0; i < rows.size(); ++i) {
-    const ZQText* value = textAttribute(*rows[i], key);
+    const ZQText* value = textCell(*rows[i], cell);
     if (!value) continue;
     auto [found, added] = idOf.try_emplace(*value, static_cast<uint32_t>(distinct.size()));
     if (added) distinct.push_back(value);
@@ -152,8 +151,8 @@ ZQText stateConvert(const ZQText& place) {
 
 int comparePersons(const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b, const ZQText& column) {
   if (column == kName) return compareIndisByName(a, b, nullptr);
-  if (const ZQOptText* key = valueAttributeOfColumn(column)) {
-    int order = compareValues(textAttribute(*a, *key), textAttribute(*b, *key));
+  if (const std::optional<Cell> cell = valueCellOfColumn(column)) {
+    int order = compareValues(textCell(*a, *cell), textCell(*b, *cell));
     if (order != 0) return order < 0 ? -1 : 1;
     return compareIndisByName(a, b, nullptr);
   }
@@ -174,22 +173,26 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   const bool convertStates = ZQDeliverable::isPowerPC();
   auto place = [convertStates](ZQOptText text) -> ZQAttributeValue {
     if (text && convertStates) text = stateConvert(*text);
-    return orNothing(text);
+    return orNothing(std::move(text));
   };
+  // The values in the order the rows always computed them, since the
+  // summaries may log.
   const auto fillRow = [&](ZQGedcomIndiRecord* person, int32_t n) {
-    person->setAttribute(n, kId);
-    person->setAttribute(orNothing(stripAts(person->key())), kKey);
-    person->setAttribute(orNothing(displayName(*person)), kName);
-    person->setAttribute(orNothing(person->birthYear()), kBirthYear);
-    person->setAttribute(place(person->birthPlace()), kBirthPlace);
-    person->setAttribute(orNothing(person->deathYear()), kDeathYear);
-    person->setAttribute(place(person->deathPlace()), kDeathPlace);
+    auto cells = std::make_unique<ZQIndiTableCells>();
+    cells->set(Cell::Id, n);
+    cells->set(Cell::Key, orNothing(stripAts(person->key())));
+    cells->set(Cell::Name, orNothing(displayName(*person)));
+    cells->set(Cell::BirthYear, orNothing(person->birthYear()));
+    cells->set(Cell::BirthPlace, place(person->birthPlace()));
+    cells->set(Cell::DeathYear, orNothing(person->deathYear()));
+    cells->set(Cell::DeathPlace, place(person->deathPlace()));
     const ZQGedcomIndiRecord* father = gedcomRecords_ ? gedcomRecords_->fatherOfIndi(person) : nullptr;
-    person->setAttribute(father ? ZQAttributeValue(ZQNodeRef(father->root())) : ZQNothing{}, kFatherRoot);
-    person->setAttribute(father ? orNothing(displayName(*father)) : ZQNothing{}, kFather);
+    cells->set(Cell::Father, father ? orNothing(displayName(*father)) : ZQNothing{});
     const ZQGedcomIndiRecord* mother = gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr;
-    person->setAttribute(mother ? ZQAttributeValue(ZQNodeRef(mother->root())) : ZQNothing{}, kMotherRoot);
-    person->setAttribute(mother ? orNothing(displayName(*mother)) : ZQNothing{}, kMother);
+    cells->set(Cell::Mother, mother ? orNothing(displayName(*mother)) : ZQNothing{});
+    // The parents' roots are taken, and their trees built, when first asked for.
+    cells->setParents(father, mother);
+    person->setTableCells(std::move(cells));
   };
   // Each row writes only its own person's attributes and reads the others,
   // so ranges of a large file's rows are filled side by side.
@@ -204,25 +207,12 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
 }
 
 void ZQFernlowController::resetPersonRowMap() {
-  personRowMap_.clear();
-  if (!sortedPersonRecords_) return;
-  personRowMap_.reserve(sortedPersonRecords_->size());
-  renumberPersonRows();
+  personRows_.clear();
+  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_, gedcomRecords_);
 }
 
 void ZQFernlowController::renumberPersonRows() {
-  if (!sortedPersonRecords_) return;
-  int32_t row = 0;
-  for (const ZQGedcomIndiRecord* person : *sortedPersonRecords_) {
-    if (const ZQOptTextView key = person->rootKey()) {
-      // A later row with the same key wins, as it always did.
-      if (auto found = personRowMap_.find(*key); found != personRowMap_.end())
-        found->second = row;
-      else
-        personRowMap_.emplace(ZQText(*key), row);
-    }
-    ++row;
-  }
+  if (sortedPersonRecords_) ZQPersonRowIndex::renumber(*sortedPersonRecords_);
 }
 
 void ZQFernlowController::reversePersons() {
@@ -239,16 +229,15 @@ const ZQGedcomIndiRecord* ZQFernlowController::personAtRow(int32_t row) const {
 }
 
 int32_t ZQFernlowController::rowOfPerson(const ZQText& key) const {
-  auto found = personRowMap_.find(key);
-  return found == personRowMap_.end() ? -1 : found->second;
+  return personRows_.rowOf(key);
 }
 
 const ZQText* ZQFernlowController::tableViewObjectValueForTableColumn(const ZQText& column, int32_t row) const {
   if (!gedcomRecords_) return nullptr;
   const ZQGedcomIndiRecord* person = personAtRow(row);
   if (!person) return nullptr;
-  if (column == kId) return textAttribute(*person, kKey);
-  if (const ZQOptText* key = attributeOfColumn(column)) return textAttribute(*person, *key);
+  if (column == kId) return textCell(*person, Cell::Key);
+  if (const std::optional<Cell> cell = cellOfColumn(column)) return textCell(*person, *cell);
   return &kGlunk;
 }
 
@@ -257,8 +246,8 @@ ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column,
   const ZQGedcomIndiRecord* person = personAtRow(row);
   if (!person) return ZQTextColour::Black;
   if (column == kName) return validationColour(person->root().get());
-  if (column == kFather) return validationColour(nodeAttribute(*person, kFatherRoot));
-  if (column == kMother) return validationColour(nodeAttribute(*person, kMotherRoot));
+  if (column == kFather) return validationColour(nodeCell(*person, Cell::FatherRoot));
+  if (column == kMother) return validationColour(nodeCell(*person, Cell::MotherRoot));
   return ZQTextColour::Black;
 }
 
@@ -276,13 +265,13 @@ void ZQFernlowController::sortPersons(const ZQText& column) {
     stableSortByKeys(rows, numbers);
     return;
   }
-  const ZQOptText* valueKey = valueAttributeOfColumn(column);
-  if (column == kName || valueKey) {
+  const std::optional<Cell> valueCell = valueCellOfColumn(column);
+  if (column == kName || valueCell) {
     // A stable sort by value after a stable sort by name: value, then name,
     // then the order the rows stood in.
     ZQIndiSorter::sortByName(rows);
-    if (!valueKey) return;
-    stableSortByKeys(rows, valueRanks(rows, *valueKey));
+    if (!valueCell) return;
+    stableSortByKeys(rows, valueRanks(rows, *valueCell));
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&column](const ZQGedcomIndiRecord* a, const ZQGedcomIndiRecord* b) {

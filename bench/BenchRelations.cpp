@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ZQDescendants.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQHeadlessViewer.h"
@@ -74,8 +75,16 @@ void BM_Pedigree(benchmark::State& state) {
     benchmark::DoNotOptimize(ZQPedigree::ancestorsOf(set, personNumber(set, iteration++), generations));
 }
 
+void BM_Descendants(benchmark::State& state) {
+  ZQHeadlessViewer* viewer = largeViewer();
+  NEEDS_LARGE_FILE(viewer);
+  const ZQGedcomRecordSet& set = *viewer->controller.gedcomRecords();
+  int64_t iteration = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ZQDescendants::of(set, personNumber(set, iteration++)));
+}
+
 // What the window does for a click on a person link: the table row, the
-// outline, the page and the chart of four generations.
+// outline, the page and the chart of four generations and two below.
 void BM_ShowPerson(benchmark::State& state) {
   ZQHeadlessViewer* viewer = largeViewer();
   NEEDS_LARGE_FILE(viewer);
@@ -112,5 +121,6 @@ void BM_FollowLink(benchmark::State& state) {
 
 BENCHMARK(BM_PersonPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pedigree)->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Descendants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowPerson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowLink)->Unit(benchmark::kMicrosecond);

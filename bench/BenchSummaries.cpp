@@ -13,6 +13,7 @@
 #include "ZQGedcomName.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQIndiSorter.h"
+#include "ZQNameWordSearch.h"
 #include "platform/ZQLog.h"
 
 namespace {
@@ -120,3 +121,19 @@ BENCHMARK(BM_Sort<ZQIndiSorter::sortByBirthYear>)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StableSortWithComparator)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchByName)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The word search the window falls back to, which reads every person's
+// NAME lines: the start of the first person's surname, without slashes
+// (the name search finds nobody for it), so every person is looked at.
+void BM_WordSearch(benchmark::State& state) {
+  const ZQGedcomRecordSet& set = persons(static_cast<int>(state.range(0)));
+  const ZQText typed = set.indiRecords().front()->gedcomName()->surname().value_or(ZQText()).substr(0, 4);
+  size_t hits = 0;
+  for (auto _ : state) {
+    std::vector<ZQGedcomIndiRecord*> found = ZQNameWordSearch::indisWithNameOrWords(set, typed);
+    hits = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_WordSearch)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();

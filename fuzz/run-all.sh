@@ -16,7 +16,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   # Whole-file targets also start from the real files beside the repository.
   extra=()
   case "$name" in
-    fuzz_recordset|fuzz_file)
+    fuzz_recordset|fuzz_file|fuzz_relations)
       for dir in ../shared/data ../shared/data/malformed; do [ -d "$dir" ] && extra+=("$dir"); done ;;
   esac
   scratch="build-fuzz/corpus/${name#fuzz_}"

@@ -651,7 +651,8 @@ ZQOptText decodeReading(std::string_view data, ZQGedcomErrors* errors, Reading& 
 
 // ---- ZQGedcomFile ------------------------------------------------------------
 
-ZQGedcomFile::ZQGedcomFile(const std::string& path) {
+ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop) {
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   try {
     std::optional<std::string> bytes = ZQFileReader::readAll(path, &ranOutOfMemory_);
     if (!bytes) {
@@ -659,9 +660,14 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path) {
       reportCannotRead(*errors(), "the file cannot be read");
       return;
     }
+    if (stopped()) return;
     path_ = path;
     *string_ = decodeData(*bytes, errors());
     bytes.reset();  // the bytes are not needed while the records are built
+    if (stopped()) {
+      path_.reset();
+      return;
+    }
     readString(*string_, string_);
   } catch (const std::bad_alloc&) {
     // Too large for this machine: reported like any file that cannot be read.

@@ -9,6 +9,7 @@
 // (CHAR ANSI), code page 437 (IBMPC, IBM WINDOWS), Mac OS Roman (MACINTOSH)
 // and ISO 8859-1 (LATIN1).
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@
 class ZQGedcomFile : public ZQGedcomSource {
  public:
   // Always gives the source, also when the file cannot be read: that leaves
-  // one ZQGedcomErrorCantReadSource report and no record set.
-  explicit ZQGedcomFile(const std::string& path);
+  // one ZQGedcomErrorCantReadSource report and no record set. With `stop`,
+  // the load ends early, with no record set and no report, once `stop` is
+  // set (it is looked at between the steps: reading, decoding, building).
+  explicit ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
 
   // Whether the file could not be read for want of memory (the error list
   // holds its cantReadSource report all the same).

@@ -16,6 +16,19 @@ ZQGedcomIndiRecord::ZQGedcomIndiRecord(std::shared_ptr<const ZQGedcomLineTable> 
 
 ZQGedcomIndiRecord::~ZQGedcomIndiRecord() = default;
 
+void ZQGedcomIndiRecord::setAttribute(ZQAttributeValue value, const ZQOptText& key) {
+  const std::optional<ZQIndiTableCells::Cell> cell = key ? ZQIndiTableCells::cellOfKey(*key) : std::nullopt;
+  if (!cell) return ZQGedcomRecord::setAttribute(std::move(value), key);
+  if (!tableCells_) tableCells_ = std::make_unique<ZQIndiTableCells>();
+  tableCells_->set(*cell, std::move(value));
+}
+
+const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key) const {
+  const std::optional<ZQIndiTableCells::Cell> cell = key ? ZQIndiTableCells::cellOfKey(*key) : std::nullopt;
+  if (!cell) return ZQGedcomRecord::attributeForKey(key);
+  return tableCells_ ? tableCells_->value(*cell) : nullptr;
+}
+
 void ZQGedcomIndiRecord::parseName() {
   if (const Line* name = firstChild(u"NAME")) gedcomName_ = std::make_unique<ZQGedcomName>(name->valueText());
 }

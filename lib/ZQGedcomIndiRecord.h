@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ZQGedcomRecord.h"
+#include "ZQIndiTableCells.h"
 
 class ZQGedcomName;
 
@@ -47,6 +48,14 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   // last tie-break; 0 without one.
   int32_t keyNumber() const;
 
+  // The person table's values, which are also the attributes of their keys;
+  // null until one is set. setTableCells replaces them all at once.
+  const ZQIndiTableCells* tableCells() const { return tableCells_.get(); }
+  ZQIndiTableCells* tableCells() { return tableCells_.get(); }
+  void setTableCells(std::unique_ptr<ZQIndiTableCells> cells) { tableCells_ = std::move(cells); }
+  void setAttribute(ZQAttributeValue value, const ZQOptText& key) override;
+  const ZQAttributeValue* attributeForKey(const ZQOptText& key) const override;
+
  protected:
   void collectLines(const ZQGedcomNode* root) const override;
 
@@ -64,6 +73,7 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   void parseName();
 
   std::unique_ptr<ZQGedcomName> gedcomName_;
+  std::unique_ptr<ZQIndiTableCells> tableCells_;
   mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };
 

@@ -41,10 +41,18 @@ ZQText capitalised(ZQTextView text) {
 
 ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
   if (!value) return;
-  // States: 0 before the surname between parts, 1 in a part before it, 2 just
-  // after the opening slash, 3 in the surname, 4 in the surname after white,
-  // 5 after the surname between parts, 6 in a part after it.
-  int state = 0;
+  // Where the reading stands. The first slashed part is the surname; slashes
+  // after it only separate parts.
+  enum class State {
+    BetweenPartsBeforeSurname,
+    InPartBeforeSurname,
+    AfterOpeningSlash,
+    InSurname,
+    InSurnameAfterWhite,  // the white is held as one space, dropped if the surname ends here
+    BetweenPartsAfterSurname,
+    InPartAfterSurname,
+  };
+  State state = State::BetweenPartsBeforeSurname;
   // Every part holds at least one run of characters that are neither white
   // nor slashes, so their number is room enough: one allocation, of about
   // the size the parts need (a large file has a name for every person).
@@ -66,49 +74,83 @@ ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
     surnameIndex_ = static_cast<int32_t>(parts_.size()) - 1;
   };
   for (char16_t c : *value) {
-    bool slash = c == u'/';
-    bool white = !slash && ZQUnicode::isWhiteOrNewline(c);
+    const bool slash = c == u'/';
+    const bool white = !slash && ZQUnicode::isWhiteOrNewline(c);
     switch (state) {
-      case 0:
-        if (slash) state = 2;
-        else if (!white) buffer += c, state = 1;
+      case State::BetweenPartsBeforeSurname:
+        if (slash) {
+          state = State::AfterOpeningSlash;
+        } else if (!white) {
+          buffer += c;
+          state = State::InPartBeforeSurname;
+        }
         break;
-      case 1:
-        if (slash) closePart(), state = 2;
-        else if (white) closePart(), state = 0;
-        else buffer += c;
+      case State::InPartBeforeSurname:
+        if (slash) {
+          closePart();
+          state = State::AfterOpeningSlash;
+        } else if (white) {
+          closePart();
+          state = State::BetweenPartsBeforeSurname;
+        } else {
+          buffer += c;
+        }
         break;
-      case 2:
-        if (slash) state = 5;
-        else if (!white) buffer += c, state = 3;
+      case State::AfterOpeningSlash:
+        if (slash) {
+          state = State::BetweenPartsAfterSurname;
+        } else if (!white) {
+          buffer += c;
+          state = State::InSurname;
+        }
         break;
-      case 3:
-        if (slash) closeSurname(), state = 5;
-        else if (white) buffer += u' ', state = 4;
-        else buffer += c;
+      case State::InSurname:
+        if (slash) {
+          closeSurname();
+          state = State::BetweenPartsAfterSurname;
+        } else if (white) {
+          buffer += u' ';
+          state = State::InSurnameAfterWhite;
+        } else {
+          buffer += c;
+        }
         break;
-      case 4:
-        if (slash) buffer.pop_back(), closeSurname(), state = 5;
-        else if (!white) buffer += c, state = 3;
+      case State::InSurnameAfterWhite:
+        if (slash) {
+          buffer.pop_back();
+          closeSurname();
+          state = State::BetweenPartsAfterSurname;
+        } else if (!white) {
+          buffer += c;
+          state = State::InSurname;
+        }
         break;
-      case 5:
-        if (!slash && !white) buffer += c, state = 6;
+      case State::BetweenPartsAfterSurname:
+        if (!slash && !white) {
+          buffer += c;
+          state = State::InPartAfterSurname;
+        }
         break;
-      case 6:
-        if (slash || white) closePart(), state = 5;
-        else buffer += c;
+      case State::InPartAfterSurname:
+        if (slash || white) {
+          closePart();
+          state = State::BetweenPartsAfterSurname;
+        } else {
+          buffer += c;
+        }
         break;
     }
   }
   switch (state) {
-    case 1:
-    case 6:
+    case State::InPartBeforeSurname:
+    case State::InPartAfterSurname:
       closePart();
       break;
-    case 4:
+    case State::InSurnameAfterWhite:
       buffer.pop_back();
-      [[fallthrough]];
-    case 3:
+      closeSurname();
+      break;
+    case State::InSurname:
       closeSurname();
       break;
     default:

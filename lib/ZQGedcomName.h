@@ -30,8 +30,8 @@ class ZQGedcomName {
   // The first initial and the soundex, upper-cased: "JS530". Never absent.
   ZQText key() const;
 
-  // "SMITH, John Henry Jr" or "John Henry SMITH Jr"; maxLength is accepted
-  // for the callers' sake and never shortens the result.
+  // "SMITH, John Henry Jr" or "John Henry SMITH Jr". maxLength is kept from
+  // the original interface and never shortens the result.
   ZQText formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const;
   // The name written back with slashes: "John Henry/Smith/Jr".
   ZQText description() const;

@@ -22,10 +22,7 @@ constexpr size_t kInitialRecordRoom = 10;
 template <typename Visit>
 void walkPreOrder(ZQGedcomNode* top, Visit visit) {
   if (!top) return;
-  // The checks walk every record; one stack serves all their walks.
-  thread_local std::vector<ZQGedcomNode*> pending;
-  pending.clear();
-  pending.push_back(top);
+  std::vector<ZQGedcomNode*> pending{top};
   while (!pending.empty()) {
     ZQGedcomNode* node = pending.back();
     pending.pop_back();
@@ -33,9 +30,6 @@ void walkPreOrder(ZQGedcomNode* top, Visit visit) {
     if (const ZQNodeList* children = node->children())
       for (auto child = children->rbegin(); child != children->rend(); ++child) pending.push_back(gedcomNode(*child));
   }
-  // A walk over one huge record does not keep its stack for the thread's life.
-  constexpr size_t kKeptRoom = 4096;
-  if (pending.capacity() > kKeptRoom) pending = {};
 }
 
 }  // namespace

@@ -89,14 +89,17 @@ class ZQGedcomRecord {
   // With a present indent every line starts with it and each level adds two spaces.
   ZQText description(const ZQOptText& indent) const;
 
-  // Every line of the tree, root included, in file order (pre-order).
+  // The two tree searches are kept from the original interface: the library
+  // itself reads the lines (see ZQGedcomLineTable).
+  // Every line of the tree with the tag, root included, in file order (pre-order).
   ZQGedcomNodes getNodesWithTag(ZQTextView tag) const;
   // Appends every line of the tree whose value is a cross-reference, in file order.
   void getNodesWithXrefValues(ZQGedcomNodes& list) const;
 
-  // Absent or empty keys store nothing and find nothing.
-  void setAttribute(ZQAttributeValue value, const ZQOptText& key);
-  const ZQAttributeValue* attributeForKey(const ZQOptText& key) const;
+  // Absent or empty keys store nothing and find nothing. A person keeps the
+  // person table's values apart (ZQIndiTableCells).
+  virtual void setAttribute(ZQAttributeValue value, const ZQOptText& key);
+  virtual const ZQAttributeValue* attributeForKey(const ZQOptText& key) const;
   const ZQAttributeMap* attributes() const { return attributes_.get(); }
 
   // Parses the lines (texts without their line ends, in order), places each
@@ -154,6 +157,7 @@ class ZQGedcomRecord {
 // The lines of a record tree are GEDCOM lines (see above).
 inline ZQGedcomNode* gedcomNode(const ZQNodeRef& node) { return static_cast<ZQGedcomNode*>(node.get()); }
 
-// The two tree searches, from any node down (nothing for an absent node).
+// The two tree searches, from any node down (nothing for an absent node);
+// kept from the original interface.
 void getNodesWithName(ZQGedcomNodes& list, ZQTextView tag, ZQGedcomNode* node);
 void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node);

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
 
 #include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
@@ -51,12 +50,6 @@ class ZQKeyIndex {
     return nullptr;
   }
   bool contains(ZQTextView key) const { return find(key) != nullptr; }
-  // Throws std::out_of_range for a key not entered.
-  Record* at(ZQTextView key) const {
-    Record* record = find(key);
-    if (!record) throw std::out_of_range("no record with this key");
-    return record;
-  }
   size_t size() const { return size_; }
 
   // Brings the slot of a hash towards the cache: entering many keys, the

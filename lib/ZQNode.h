@@ -3,9 +3,10 @@
 // optional attribute map and a non-owning link to the parent. Child lists and
 // attribute maps are created on first use, so leaves carry neither.
 //
-// A node made by a load refers to texts that its load's arena holds (see
-// ZQNodeArena); a node made by hand, or changed after the load, owns its
-// texts. Either way name() and value() stay valid as long as the node.
+// A node of a tree built from loaded lines refers to texts that their line
+// table's arena holds (see ZQNodeArena); a node made by hand, or changed
+// after it was built, owns its texts. Either way name() and value() stay
+// valid as long as the node.
 //
 // Nodes are shared (std::shared_ptr): a record owns its tree while a view may
 // hold one of its nodes too. Every walk over a tree, destruction included,
@@ -22,7 +23,7 @@
 
 class ZQNode;
 using ZQNodeRef = std::shared_ptr<ZQNode>;
-// A loaded node's list lives in its load's arena (see ZQNodeArena); a list
+// A built node's list lives in its table's arena (see ZQNodeArena); a list
 // made by hand takes the default memory, the heap.
 using ZQNodeList = std::pmr::vector<ZQNodeRef>;
 
@@ -58,7 +59,7 @@ class ZQNode {
   // Nodes made and destroyed in this process, for leak tests.
   static int64_t numAllocated() { return numAllocated_.load(std::memory_order_relaxed); }
   static int64_t numDeallocated() { return numDeallocated_.load(std::memory_order_relaxed); }
-  // Counts nodes an arena made (all at once: a load makes them on several threads).
+  // Counts the nodes of a tree built in an arena, all at once.
   static void countAllocated(int64_t count) { numAllocated_.fetch_add(count, std::memory_order_relaxed); }
 
   int32_t numChildren() const;

@@ -1,11 +1,13 @@
 #pragma once
-// Memory for the nodes of one load. Loading a file makes a node per line, a
-// million and more; taking them from a few large blocks instead of one heap
-// allocation each makes them cheaper to build, to walk and to release.
+// Memory for one line table (ZQGedcomLineTable): the texts and tags of its
+// lines, and the nodes of the trees built from them. A viewer builds the
+// trees of the records it shows, a node per line; taking them from a few
+// large blocks instead of one heap allocation each makes them cheaper to
+// build, to walk and to release.
 //
-// Nodes are shared and may outlive whatever loaded them, so the arena counts
-// the nodes it holds and frees its blocks when the last of them and its
-// creator are gone. Memory of a node that dies early is not reused. One
+// Nodes are shared and may outlive the table that built them, so the arena
+// counts the nodes it holds and frees its blocks when the last of them and
+// its creator are gone. Memory of a node that dies early is not reused. One
 // thread fills an arena at a time; a load split over threads gives each of
 // its ranges an arena of its own.
 

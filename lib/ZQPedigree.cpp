@@ -5,6 +5,7 @@
 
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQPersonPage.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ ZQPedigree::Ancestor ancestorEntry(const ZQGedcomIndiRecord& person, std::string
   entry.generation = generation;
   entry.slot = slot;
   entry.person = &person;
-  entry.key = person.key().value_or(ZQText());
-  entry.name = person.nameSurnameFirst(true, false, 64);
-  entry.birthYear = person.birthYear();
-  entry.deathYear = person.deathYear();
+  describePerson(entry, person);
   return entry;
 }
 

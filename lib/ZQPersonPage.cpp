@@ -136,13 +136,6 @@ std::vector<ZQPersonPage::Person> personsOf(const ZQGedcomRecordSet& set, const 
   return persons;
 }
 
-std::optional<ZQPersonPage::Person> firstPersonOf(const ZQGedcomRecordSet& set, const ZQGedcomFamRecord& family,
-                                                  ZQTextView tag) {
-  ZQOptTextView value = family.firstChildValue(tag);
-  if (!value) return std::nullopt;
-  return personOnPage(set, *value);
-}
-
 // Children of the parents' other families: neither the person nor a full
 // sibling, each once.
 std::vector<ZQPersonPage::Person> halfSiblingsOf(const ZQGedcomRecordSet& set, const ZQGedcomFamRecord& family,
@@ -174,16 +167,14 @@ ZQPersonPage::ParentFamily parentFamilyOf(const ZQGedcomRecordSet& set, const ZQ
     shown.missing = true;
     return shown;
   }
-  shown.father = firstPersonOf(set, *family, u"HUSB");
-  shown.mother = firstPersonOf(set, *family, u"WIFE");
   // The first HUSB and the first WIFE are father and mother; the rest follow.
-  bool husbandSeen = false, wifeSeen = false;
   for (const Line& line : family->lines()) {
     if (line.level != 1 || !line.valueText()) continue;
     const ZQText& tag = family->tagOf(line);
-    if (tag == u"HUSB" && !husbandSeen) husbandSeen = true;
-    else if (tag == u"WIFE" && !wifeSeen) wifeSeen = true;
-    else if (tag == u"HUSB" || tag == u"WIFE") shown.otherParents.push_back(personOnPage(set, *line.valueText()));
+    if (tag != u"HUSB" && tag != u"WIFE") continue;
+    std::optional<ZQPersonPage::Person>& role = tag == u"HUSB" ? shown.father : shown.mother;
+    if (role) shown.otherParents.push_back(personOnPage(set, *line.valueText()));
+    else role = personOnPage(set, *line.valueText());
   }
   const ZQTextView self = person.key() ? ZQTextView(*person.key()) : ZQTextView();
   shown.siblings = personsOf(set, *family, {u"CHIL"}, self);
@@ -219,15 +210,11 @@ ZQPersonPage::SpouseFamily spouseFamilyOf(const ZQGedcomRecordSet& set, const ZQ
 
 ZQPersonPage::Person personOnPage(const ZQGedcomRecordSet& set, ZQTextView key) {
   ZQPersonPage::Person shown;
-  shown.key = ZQText(key);
   const ZQGedcomIndiRecord* person = set.indiWithKey(key);
-  if (!person) {
-    shown.missing = true;
-    return shown;
-  }
-  shown.name = person->nameSurnameFirst(true, false, 64);
-  shown.birthYear = person->birthYear();
-  shown.deathYear = person->deathYear();
+  if (person) describePerson(shown, *person);
+  // The key as the link wrote it, which finds the person (or not).
+  shown.key = ZQText(key);
+  shown.missing = !person;
   return shown;
 }
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "ZQGedcomIndiRecord.h"
 #include "platform/ZQText.h"
 
-class ZQGedcomIndiRecord;
 class ZQGedcomRecordSet;
 
 struct ZQPersonPage {
@@ -95,3 +95,14 @@ struct ZQPersonPage {
 // The display name and years of a person: the form in which the page and
 // the pedigree name everyone.
 ZQPersonPage::Person personOnPage(const ZQGedcomRecordSet& set, ZQTextView key);
+
+// Fills the key, display name and years of an entry of the page or the
+// chart (any struct with those four members) from the person.
+template <typename Entry>
+void describePerson(Entry& entry, const ZQGedcomIndiRecord& person) {
+  entry.key = person.key().value_or(ZQText());
+  // As the person table's name column shows it.
+  entry.name = person.nameSurnameFirst(true, false, 64);
+  entry.birthYear = person.birthYear();
+  entry.deathYear = person.deathYear();
+}

@@ -2,10 +2,17 @@
 // Small helpers shared by the tests.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
+#include "platform/ZQDeliverable.h"
+#include "platform/ZQParallel.h"
 #include "platform/ZQText.h"
 
 inline ZQText u16(std::string_view utf8) { return fromUtf8(utf8); }
@@ -23,3 +30,56 @@ inline std::filesystem::path sharedDataDir() {
   do {                                                                         \
     if (sharedDataDir().empty()) GTEST_SKIP() << "no shared data folder at " << FERNLOW_SHARED_DATA; \
   } while (0)
+
+// Sets the thread limit for one scope and restores the default after it,
+// however the test leaves the scope (a failed ASSERT returns early).
+class ThreadLimitScope {
+ public:
+  explicit ThreadLimitScope(size_t limit) { ZQParallel::setThreadLimit(limit); }
+  ~ThreadLimitScope() { ZQParallel::setThreadLimit(0); }
+  ThreadLimitScope(const ThreadLimitScope&) = delete;
+  ThreadLimitScope& operator=(const ThreadLimitScope&) = delete;
+};
+
+// Sets the deliverable for one scope and restores the one before it.
+class DeliverableScope {
+ public:
+  explicit DeliverableScope(ZQDeliverableKind kind) : previous_(ZQDeliverable::current()) { ZQDeliverable::set(kind); }
+  ~DeliverableScope() { ZQDeliverable::set(previous_); }
+  DeliverableScope(const DeliverableScope&) = delete;
+  DeliverableScope& operator=(const DeliverableScope&) = delete;
+
+ private:
+  ZQDeliverableKind previous_;
+};
+
+// A fresh folder of the test's own under the system's temporary folder,
+// removed with all it holds when the object goes.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view prefix = "fernlow-test") {
+    // mkdtemp makes a folder no one else has, even beside leftovers of a crashed run.
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `bytes` to the file `name` in the folder and gives its path.
+  std::string write(std::string_view name, std::string_view bytes) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};

@@ -96,13 +96,15 @@ void cliFail(std::string_view message);
 // PATH") to standard error; gives kCliFailed.
 int cliCannotRead(std::string_view path, bool outOfMemory = false);
 
-// "KEY<TAB>display name" of a person, as search and family print it.
 class ZQGedcomIndiRecord;
 class ZQGedcomRecordSet;
 // The person with the typed key (with or without at-signs), or null after
 // writing "fernlow-cli: no person with key KEY in PATH" to standard error.
 const ZQGedcomIndiRecord* cliPersonOrFail(const ZQGedcomRecordSet& set, std::string_view path, std::string_view key);
+// "KEY<TAB>display name" of a person, as search and family print it.
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person);
+// The display name alone; absent without a NAME line.
+ZQOptText cliPersonName(const ZQGedcomIndiRecord& person);
 
 // Writes text that came from a file, line by line, with its control
 // characters made visible (line ends kept), after flushing the log.

@@ -30,7 +30,8 @@ void printLines(const ZQProblemList& problems) {
 }
 
 void printJson(const ZQProblemList& problems) {
-  nlohmann::json array = nlohmann::json::array();
+  // Fields in the order of the text form.
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const ZQProblem& problem : problems.problems()) {
     array.push_back({{"line", problem.line},
                      {"severity", problemSeverityName(problem.severity)},
@@ -39,7 +40,7 @@ void printJson(const ZQProblemList& problems) {
                      {"message", problem.message}});
   }
   // Text from a broken file may hold bytes that are not UTF-8: replaced, never thrown.
-  fmt::print(stdout, "{}\n", array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  fmt::print(stdout, "{}\n", array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace

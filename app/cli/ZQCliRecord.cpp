@@ -5,8 +5,9 @@
 // cannot hold at its place (anything but ASCII letters, digits, '_', '-'
 // and '.', and letters, digits and marks beyond ASCII) is written as _xHHHH_ (its code point in
 // hexadecimal, at least four digits), and so is an underscore that would
-// otherwise start such a sequence. Lines of XML are indented two spaces a
-// level, at most 100 levels.
+// otherwise start such a sequence. Values keep their entities; U+FFFE and
+// U+FFFF, which XML cannot hold, become U+FFFD. Lines of XML are indented
+// two spaces a level, at most 100 levels.
 
 #include <cstdio>
 
@@ -75,6 +76,15 @@ ZQText xmlName(ZQTextView tag) {
   return name;
 }
 
+// A value as XML text: the entities, and U+FFFD for U+FFFE and U+FFFF,
+// which XML cannot hold in any form (a UTF-8 file may spell them).
+ZQText xmlText(ZQTextView value) {
+  ZQText text = stringEncodingEntities(value);
+  for (char16_t& unit : text)
+    if (unit == 0xFFFE || unit == 0xFFFF) unit = 0xFFFD;
+  return text;
+}
+
 void writeText(ZQCliOutput& out, const ZQNode& root) {
   std::vector<const ZQNode*> pending{&root};
   while (!pending.empty()) {
@@ -117,7 +127,7 @@ void writeXml(ZQCliOutput& out, const ZQNode& root) {
     const bool hasChildren = node.children() && !node.children()->empty();
     if (const ZQOptTextView value = node.value(); value && !value->empty()) {
       out.plain('>');
-      out.text(stringEncodingEntities(*value));
+      out.text(xmlText(*value));
     } else if (!hasChildren) {
       out.plain("/>\n");
       continue;

@@ -1,5 +1,6 @@
-// fernlow-cli search FILE TEXT: the persons the search field finds for TEXT,
-// in its order, as "KEY<TAB>display name" lines.
+// fernlow-cli search FILE TEXT [--format tsv|csv|json] [--header]: the
+// persons the search field finds for TEXT, in its order, as
+// "KEY<TAB>display name" lines. Exits 1 when it finds nobody, as grep does.
 
 #include <cstdio>
 
@@ -8,24 +9,33 @@
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
+#include "ZQCliRowWriter.h"
 #include "ZQGedcomIndiRecord.h"
 
 int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
-  if (!cliParse(args, {}, 2, parsed, message)) return cliUsageError(command, message);
+  if (!cliParse(args, {"--header"}, {{ZQCliRowWriter::kFormatOption, "a format: tsv, csv or json"}}, 2, parsed,
+                message))
+    return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
+  std::optional<ZQCliFormat> format = ZQCliRowWriter::formatNamed(parsed.value(ZQCliRowWriter::kFormatOption).value_or("tsv"));
+  if (!format)
+    return cliUsageError(command, fmt::format("unknown format {}: use tsv, csv or json",
+                                              cliShow(*parsed.value(ZQCliRowWriter::kFormatOption))));
 
   ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   ZQCliActivity::set(fmt::format("search {}", cliShow(path)));
-  ZQText out;
-  for (const ZQGedcomIndiRecord* person : document->recordSet()->indisWithName(fromUtf8(parsed.positional[1]))) {
-    out += cliPersonColumns(*person);
-    out += u'\n';
+  ZQCliRowWriter writer(*format, {"key", "name"}, parsed.has("--header"));
+  std::vector<ZQGedcomIndiRecord*> found = document->recordSet()->indisWithName(fromUtf8(parsed.positional[1]));
+  for (const ZQGedcomIndiRecord* person : found) {
+    const ZQText key = person->key().value_or(ZQText());
+    const ZQOptText name = cliPersonName(*person);
+    writer.addRow({&key, name ? &*name : nullptr});
   }
-  cliPrintText(stdout, out);
+  writer.write(stdout);
   std::fflush(stdout);
-  return kCliOk;
+  return found.empty() ? kCliFailed : kCliOk;
 }

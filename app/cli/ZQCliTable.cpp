@@ -1,5 +1,6 @@
-// fernlow-cli table FILE [--click COLUMN]... [--validate [--rules F | --against V]]: the person table
-// as the viewer shows it, after header clicks.
+// fernlow-cli table FILE [--click COLUMN]... [--validate [--rules F | --against V]]
+// [--format tsv|csv|json] [--header]: the person table as the viewer shows
+// it, after header clicks.
 
 #include <algorithm>
 #include <cstdio>
@@ -9,39 +10,36 @@
 
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
-#include "ZQCliOutput.h"
-#include "ZQRuleChoice.h"
+#include "ZQCliRowWriter.h"
 #include "ZQHeadlessViewer.h"
-
-namespace {
-
-// A cell's text on one line of tab-separated output: a TAB inside a value
-// would start a new field, so it is written as \x09 like other controls.
-std::string cellText(const ZQText* value) { return value ? cliField(toUtf8(*value)) : std::string(); }
-
-}  // namespace
+#include "ZQRuleChoice.h"
 
 int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
   std::vector<ZQCliValueOption> options = kCliRuleOptions;
   options.push_back({"--click", "a column"});
-  if (!cliParse(args, {"--validate"}, options, 1, parsed, message)) return cliUsageError(command, message);
-  const bool validate = parsed.has("--validate");
-  const std::vector<ZQText>& columns = ZQTablePort::standardColumns();
-  std::vector<ZQText> clicks;
-  for (const std::string& given : parsed.valuesOf("--click")) {
-    ZQText column = fromUtf8(given);
-    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-      return cliUsageError(command, fmt::format("no column {}: use id, name, birthYear, birthPlace, deathYear, "
-                                                "deathPlace, father or mother",
-                                                cliShow(given)));
-    }
-    clicks.push_back(column);
-  }
+  options.push_back({ZQCliRowWriter::kFormatOption, "a format: tsv, csv or json"});
+  if (!cliParse(args, {"--validate", "--header"}, options, 1, parsed, message)) return cliUsageError(command, message);
   ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
   if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
+  const bool validate = parsed.has("--validate");
+  std::optional<ZQCliFormat> format = ZQCliRowWriter::formatNamed(parsed.value(ZQCliRowWriter::kFormatOption).value_or("tsv"));
+  if (!format)
+    return cliUsageError(command, fmt::format("unknown format {}: use tsv, csv or json",
+                                              cliShow(*parsed.value(ZQCliRowWriter::kFormatOption))));
+  std::vector<ZQText> clicks;
+  const std::vector<ZQText>& columns = ZQTablePort::standardColumns();
+  for (const std::string& name : parsed.valuesOf("--click")) {
+    ZQText column = fromUtf8(name);
+    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+      return cliUsageError(command, fmt::format("no column {}: use id, name, birthYear, birthPlace, deathYear, "
+                                                "deathPlace, father or mother",
+                                                cliShow(name)));
+    }
+    clicks.push_back(column);
+  }
 
   ZQHeadlessViewer viewer;
   ZQFernlowController& controller = viewer.controller;
@@ -61,20 +59,27 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   }
   ZQCliActivity::set("write the person table");
 
-  ZQCliOutput out(stdout);
+  const char16_t* const colouredColumns[] = {u"name", u"father", u"mother"};
+  std::vector<std::string> names;
+  for (const ZQText& column : columns) names.push_back(toUtf8(column));
+  if (validate)
+    for (const char16_t* column : colouredColumns) names.push_back(toUtf8(column) + "Colour");
+  ZQCliRowWriter writer(*format, names, parsed.has("--header"));
+
+  std::vector<ZQText> colours(std::size(colouredColumns));
+  std::vector<const ZQText*> cells;
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
-    for (size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out.plain('\t');
-      out.plain(cellText(controller.tableViewObjectValueForTableColumn(columns[i], row)));
-    }
+    cells.clear();
+    for (const ZQText& column : columns) cells.push_back(controller.tableViewObjectValueForTableColumn(column, row));
     if (validate) {
-      for (const char16_t* column : {u"name", u"father", u"mother"}) {
-        out.plain('\t');
-        out.plain(textColourName(controller.tableViewWillDisplayCell(column, row)));
+      for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = fromUtf8(textColourName(controller.tableViewWillDisplayCell(colouredColumns[i], row)));
+        cells.push_back(&colours[i]);
       }
     }
-    out.plain('\n');
+    writer.addRow(cells);
   }
-  out.finish();
+  writer.write(stdout);
+  std::fflush(stdout);
   return kCliOk;
 }

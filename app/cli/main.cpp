@@ -23,14 +23,16 @@ const ZQCliCommand kCommands[] = {
     {"load", "FILE [--quiet]", "load FILE as the viewer does; print its log and a summary", cliLoad},
     {"record", "FILE KEY [--xml]", "print the record with key KEY (with or without at-signs) as GEDCOM text or XML",
      cliRecord},
-    {"search", "FILE TEXT", "print the persons the search field finds for TEXT, as KEY<TAB>name lines", cliSearch},
+    {"search", "FILE TEXT [--format tsv|csv|json] [--header]",
+     "print the persons the search field finds for TEXT, as KEY<TAB>name lines; exit 1 when it finds nobody",
+     cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
     {"validate", "FILE [--rules RULEFILE | --against 5.5|5.5.1|7.0] [--problems]",
      "validate every record with the rules of the declared version, VERSION or RULEFILE; print each person "
      "line as CODE<TAB>line, or with --problems each line with a problem as LINE<TAB>CODE<TAB>REASON<TAB>line",
      cliValidate},
-    {"table", "FILE [--click COLUMN]... [--validate [--rules RULEFILE | --against VERSION]]",
+    {"table", "FILE [--click COLUMN]... [--validate [--rules RULEFILE | --against VERSION]] [--format tsv|csv|json] [--header]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
     {"outline", "FILE KEY [--labelled] [--expand-all] [--validate [--rules RULEFILE | --against VERSION]]",
      "print the outline of the person with key KEY (with or without at-signs), every line indented by level", cliOutline},
@@ -56,9 +58,14 @@ void printUsage(std::FILE* stream) {
              "  --deliverable intel|powerpc   behave as fernlow (intel, the default) or fernlow-powerpc\n"
              "  --help                        this text; after a command, that command's usage\n"
              "  --quiet                       no log on standard error (load: none on standard output); any command\n"
+             "  --version                     the version of fernlow-cli\n"
+             "\nformats (table and search):\n"
+             "  --format tsv                  TAB-separated lines, the default; --header adds a line of column names\n"
+             "  --format csv                  RFC 4180 with a header record\n"
+             "  --format json                 an array of objects keyed by the column names\n"
              "\nexit status:\n"
              "  0  done (problems: no error found; warnings alone give 0)\n"
-             "  1  failed: the file cannot be read, or a key or rule file is unknown\n"
+             "  1  failed: the file cannot be read, or a key or rule file is unknown; search: nobody found\n"
              "  2  usage error\n"
              "  3  problems: the file has at least one error\n");
 }
@@ -93,6 +100,10 @@ int run(const ZQCliArgs& args) {
     std::string option = args[next++];
     if (option == "--help") {
       printUsage(stdout);
+      return kCliOk;
+    }
+    if (option == "--version") {
+      fmt::print(stdout, "fernlow-cli {}\n", FERNLOW_VERSION);
       return kCliOk;
     }
     if (option == "--quiet") {

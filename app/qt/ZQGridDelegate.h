@@ -16,6 +16,10 @@ class ZQGridDelegate : public QStyledItemDelegate {
   const QColor& gridColor() const { return colour_; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A cell's tooltip only where the cell is cut short, and always for the
+  // place cells, whose tooltip is the whole PLAC value.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  private:
   bool verticalLines_ = false;

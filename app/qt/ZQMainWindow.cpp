@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileOpenEvent>
@@ -19,6 +21,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ZQAboutDialog.h"
 #include "ZQFernlowController.h"
 #include "ZQGridDelegate.h"
 #include "ZQPedigreeView.h"
@@ -37,6 +40,9 @@
 #include "ZQQtWindowPort.h"
 #include "ZQValidateMenu.h"
 #include "ZQRecordOutlineModel.h"
+#include "ZQSearchBox.h"
+#include "ZQTableKeyboard.h"
+#include "ZQWindowSettings.h"
 
 namespace {
 
@@ -48,6 +54,9 @@ QString droppedFile(const QMimeData* mime) {
   }
   return QString();
 }
+
+// A message in the status bar covers the persons count; it goes after this.
+constexpr int kStatusMessageMilliseconds = 5000;
 
 }  // namespace
 
@@ -65,6 +74,11 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   windowPort_ = std::make_unique<ZQQtWindowPort>(this, [this] { table_->setFocus(Qt::OtherFocusReason); });
   windowPort_->setProblemsChanged([this] { showProblems(); });
   openPanelPort_ = std::make_unique<ZQQtOpenPanelPort>(this);
+  // The open dialog starts in the folder of the file that is open.
+  openPanelPort_->setStartFolder([this] {
+    ZQOptText path = controller_ ? controller_->openPath() : std::nullopt;
+    return path ? QFileInfo(toQString(*path)).absolutePath() : QString();
+  });
   recentPort_ = std::make_unique<ZQQtRecentDocumentsPort>(recentMenu_, [this](const QString& path) { openRequest(path); });
   personPagePort_ = std::make_unique<ZQQtPersonPagePort>(personPageView_, pedigreeView_, detailTabs_, outline_);
 
@@ -84,13 +98,28 @@ ZQMainWindow::ZQMainWindow(QWidget* parent) : QMainWindow(parent) {
   tableModel_->setController(controller_.get());
   outlineModel_->setController(controller_.get());
 
+  controller_->setFallsBackToWordSearch(true);
+  tableKeyboard_ = new ZQTableKeyboard(table_, tablePort_.get(), controller_.get());
+  searchBox_ = new ZQSearchBox(
+      searchField_, searchPort_.get(), controller_.get(),
+      [this](const QString& message) {
+        if (message.isEmpty())
+          statusBar()->clearMessage();
+        else
+          statusBar()->showMessage(message, kStatusMessageMilliseconds);
+      },
+      [this] { table_->setFocus(Qt::OtherFocusReason); });
+  buildEverydayMenus();
+
   connectActions();
   controller_->awakeFromNib();
+  restoreSettings();
   QApplication::setQuitOnLastWindowClosed(controller_->applicationShouldTerminateAfterLastWindowClosed());
   qApp->installEventFilter(this);
 }
 
 ZQMainWindow::~ZQMainWindow() {
+  settings_->save();
   qApp->removeEventFilter(this);
   // The views must stop asking before the controller and its document go.
   table_->setModel(nullptr);
@@ -140,7 +169,9 @@ void ZQMainWindow::buildWidgets() {
   header->setSortIndicator(-1, Qt::AscendingOrder);
   header->setHighlightSections(false);
   header->setStretchLastSection(true);
-  const int widths[] = {56, 190, 56, 150, 56, 150, 170, 170};
+  // The first start fits a 1366x768 screen with all eight columns in view;
+  // the key column is fitted to the keys of each file (ZQQtTablePort).
+  const int widths[] = {56, 165, 48, 110, 48, 110, 130, 130};
   for (int column = 0; column < static_cast<int>(std::size(widths)); ++column) table_->setColumnWidth(column, widths[column]);
 
   outlineModel_ = new ZQRecordOutlineModel(this);
@@ -155,7 +186,7 @@ void ZQMainWindow::buildWidgets() {
   splitter_->addWidget(buildDetailTabs(central));
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
-  splitter_->setSizes({1000, 400});
+  splitter_->setSizes({860, 400});
   layout->addWidget(splitter_, 1);
 
   pathLabel_ = new QLabel(central);
@@ -164,7 +195,7 @@ void ZQMainWindow::buildWidgets() {
 
   setCentralWidget(central);
   setAcceptDrops(true);
-  resize(1240, 720);
+  resize(1280, 700);
 }
 
 QWidget* ZQMainWindow::buildDetailTabs(QWidget* parent) {
@@ -221,8 +252,6 @@ void ZQMainWindow::connectActions() {
     }
     tablePort_->restoreIndicator();
   });
-  connect(searchField_, &QLineEdit::editingFinished, this,
-          [this] { controller_->controlTextDidEndEditing(searchPort_.get()); });
   connect(checkBox_, &QCheckBox::clicked, this, [this] { controller_->changeMode(); });
   connect(backButton_, &QToolButton::clicked, this, [this] {
     segmentsPort_->noteClick(0);
@@ -248,6 +277,8 @@ void ZQMainWindow::connectActions() {
 void ZQMainWindow::openRequest(const QString& path) {
   if (windowPort_->isLoading()) return;
   controller_->applicationOpenFile(fromQString(path));
+  // A file from the command line, a drop or the desktop is a recent one too.
+  recentPort_->noteNewRecentDocument(fromQString(path));
 }
 
 void ZQMainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -271,4 +302,55 @@ bool ZQMainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void ZQMainWindow::buildEverydayMenus() {
+  QMenu* file = recentMenu_->parentWidget() ? qobject_cast<QMenu*>(recentMenu_->parentWidget()) : nullptr;
+  if (file) {
+    QAction* reload = new QAction(tr("Re&load"), this);
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(reload, &QAction::triggered, this, [this] {
+      if (!windowPort_->isLoading()) controller_->reloadDocument();
+    });
+    QAction* close = new QAction(tr("&Close"), this);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close, &QAction::triggered, this, [this] {
+      if (!windowPort_->isLoading()) controller_->closeDocument();
+    });
+    // After Open Recent, before the separator and Quit.
+    QAction* afterRecent = nullptr;
+    const QList<QAction*> actions = file->actions();
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+      if (actions[i] == recentMenu_->menuAction()) afterRecent = actions[i + 1];
+    file->insertActions(afterRecent, {reload, close});
+  }
+
+  QMenu* go = menuBar()->addMenu(tr("&Go"));
+  QAction* back = go->addAction(tr("&Back"));
+  back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  connect(back, &QAction::triggered, this, [this] {
+    segmentsPort_->noteClick(0);
+    controller_->navigate();
+  });
+  QAction* forward = go->addAction(tr("&Forward"));
+  forward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  connect(forward, &QAction::triggered, this, [this] {
+    segmentsPort_->noteClick(1);
+    controller_->navigate();
+  });
+  go->addSeparator();
+  QAction* find = go->addAction(tr("&Find Person…"));
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(find, &QAction::triggered, this, [this] { searchBox_->focusField(); });
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  connect(help->addAction(tr("&About Fernlow")), &QAction::triggered, this, [this] { ZQAboutDialog::show(this); });
+}
+
+void ZQMainWindow::restoreSettings() {
+  settings_ = std::make_unique<ZQWindowSettings>(this, splitter_, table_, detailTabs_, checkBox_);
+  const bool raw = checkBox_->isChecked();
+  restoredSettings_ = settings_->restore();
+  // The controller follows the check box, as after a click on it.
+  if (checkBox_->isChecked() != raw) controller_->changeMode();
 }

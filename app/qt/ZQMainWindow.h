@@ -34,6 +34,9 @@ class ZQQtSegmentedControlPort;
 class ZQQtTablePort;
 class ZQQtWindowPort;
 class ZQRecordOutlineModel;
+class ZQSearchBox;
+class ZQTableKeyboard;
+class ZQWindowSettings;
 
 class ZQMainWindow : public QMainWindow {
   Q_OBJECT
@@ -55,6 +58,10 @@ class ZQMainWindow : public QMainWindow {
   QToolButton* backButton() const { return backButton_; }
   QToolButton* forwardButton() const { return forwardButton_; }
   QMenu* recentMenu() const { return recentMenu_; }
+  ZQSearchBox* searchBox() const { return searchBox_; }
+  ZQTableKeyboard* tableKeyboard() const { return tableKeyboard_; }
+  // False at the first start, when no stored settings were there to restore.
+  bool restoredSettings() const { return restoredSettings_; }
   ZQProblemsDock* problemsDock() const { return problemsDock_; }
   QLabel* statusSummary() const { return statusSummary_; }
   // The tabs beside the table: Person (the page), Record (the outline), Tree (the chart).
@@ -75,6 +82,8 @@ class ZQMainWindow : public QMainWindow {
   QWidget* buildDetailTabs(QWidget* parent);
   void buildMenus();
   void connectActions();
+  void buildEverydayMenus();
+  void restoreSettings();
   // The problems panel and the status bar (ZQMainWindowProblems.cpp).
   void buildProblemsViews();
   void showProblems();
@@ -112,4 +121,8 @@ class ZQMainWindow : public QMainWindow {
   std::unique_ptr<ZQQtRecentDocumentsPort> recentPort_;
   std::unique_ptr<ZQQtPersonPagePort> personPagePort_;
   std::unique_ptr<ZQFernlowController> controller_;
+  ZQSearchBox* searchBox_ = nullptr;
+  ZQTableKeyboard* tableKeyboard_ = nullptr;
+  std::unique_ptr<ZQWindowSettings> settings_;
+  bool restoredSettings_ = false;
 };

@@ -65,6 +65,12 @@ QVariant ZQPersonTableModel::data(const QModelIndex& index, int role) const {
     return value ? QVariant(toQString(*value)) : QVariant();
   }
   if (role == Qt::ForegroundRole) return colourOf(controller_->tableViewWillDisplayCell(column, index.row()));
+  if (role == Qt::ToolTipRole) {
+    // Asked for only when the pointer rests on a cell; ZQGridDelegate shows
+    // it for cut cells and the place cells.
+    ZQOptText tip = controller_->tableViewToolTipForTableColumn(column, index.row());
+    return tip ? QVariant(toQString(*tip)) : QVariant();
+  }
   return QVariant();
 }
 

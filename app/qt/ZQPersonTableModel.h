@@ -24,6 +24,7 @@ class ZQPersonTableModel : public QAbstractTableModel {
   static QColor colourOf(ZQTextColour colour);
 
   void setController(const ZQFernlowController* controller) { controller_ = controller; }
+  const ZQFernlowController* controller() const { return controller_; }
   // Asks the controller again for every row; keeps the selection when the
   // number of rows stays, as a table view's reload does.
   void reload();

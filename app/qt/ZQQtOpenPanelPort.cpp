@@ -28,6 +28,8 @@ int32_t ZQQtOpenPanelPort::runModal() {
   // A read-only dialog offers no button for a new folder.
   dialog.setOption(QFileDialog::ReadOnly, !canCreateDirectories_);
   dialog.setWindowOpacity(alpha_);
+  lastStartFolder_ = startFolder_ ? startFolder_() : QString();
+  if (!lastStartFolder_.isEmpty()) dialog.setDirectory(lastStartFolder_);
   if (!types_.empty()) {
     QStringList patterns;
     for (const ZQText& type : types_) patterns << QStringLiteral("*.") + toQString(type);

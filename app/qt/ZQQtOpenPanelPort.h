@@ -2,6 +2,7 @@
 // The open panel port over a QFileDialog, built afresh for every run.
 
 #include <QWidget>
+#include <functional>
 
 #include "ZQOpenPanelPort.h"
 
@@ -18,6 +19,10 @@ class ZQQtOpenPanelPort : public ZQOpenPanelPort {
   void setAllowedFileTypes(const std::vector<ZQText>& types) override { types_ = types; }
   int32_t runModal() override;
   std::vector<ZQText> filenames() const override { return filenames_; }
+  // The folder the dialog starts in, asked for at each run; empty: Qt's choice.
+  void setStartFolder(std::function<QString()> folder) { startFolder_ = std::move(folder); }
+  // The folder the last run started in.
+  const QString& lastStartFolder() const { return lastStartFolder_; }
 
  private:
   // Whether the path ends in one of the allowed extensions (any case).
@@ -32,4 +37,6 @@ class ZQQtOpenPanelPort : public ZQOpenPanelPort {
   ZQText title_;
   std::vector<ZQText> types_;
   std::vector<ZQText> filenames_;
+  std::function<QString()> startFolder_;
+  QString lastStartFolder_;
 };

@@ -1,15 +1,18 @@
 #pragma once
-// The record outline port over a QTreeView.
+// The record outline port over a QTreeView. When the outline stops at its
+// deepest level (see ZQRecordOutlineModel) a banner at the foot of the
+// view says so, since the note row itself stands far out to the right.
 
 #include <QTreeView>
 
 #include "ZQOutlinePort.h"
 
+class QLabel;
 class ZQRecordOutlineModel;
 
 class ZQQtOutlinePort : public ZQOutlinePort {
  public:
-  ZQQtOutlinePort(QTreeView* view, ZQRecordOutlineModel* model) : view_(view), model_(model) {}
+  ZQQtOutlinePort(QTreeView* view, ZQRecordOutlineModel* model);
 
   void reloadData() override;
   const ZQNode* itemAtRow(int32_t row) const override;
@@ -18,6 +21,9 @@ class ZQQtOutlinePort : public ZQOutlinePort {
   void selectItem(const ZQNode* item) override;
 
  private:
+  void showDepthBanner();
+
   QTreeView* view_;
   ZQRecordOutlineModel* model_;
+  QLabel* depthBanner_;  // a child of the view
 };

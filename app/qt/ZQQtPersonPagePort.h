@@ -18,7 +18,8 @@ class ZQQtPersonPagePort : public ZQPersonPagePort {
 
   void reloadData() override {
     page_->setPage(controller_ ? controller_->personPage() : nullptr);
-    if (controller_) chart_->setPedigree(controller_->pedigree(), controller_->pedigreeGenerations());
+    if (controller_)
+      chart_->setPedigree(controller_->pedigree(), controller_->pedigreeGenerations(), controller_->descendants());
   }
   void revealOutline() override { tabs_->setCurrentWidget(outlineTab_); }
 

@@ -2,6 +2,11 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <algorithm>
+
+#include "ZQFernlowController.h"
+#include "ZQQtText.h"
 
 #include "ZQGridDelegate.h"
 #include "ZQPersonTableModel.h"
@@ -12,9 +17,36 @@ ZQQtTablePort::ZQQtTablePort(QTableView* view, ZQPersonTableModel* model, ZQGrid
 void ZQQtTablePort::reloadData() {
   // A reset forgets the selection; a table keeps the selected row number
   // across a reload, so it is put back when it still exists.
+  ++selecting_;
   int32_t selected = selectedRow();
   model_->reload();
   if (selected >= 0 && selected < model_->rowCount() && selectedRow() != selected) selectRow(selected);
+  --selecting_;
+  // Every open first empties the table, so a new file always changes the
+  // number of rows; a sort or a validation keeps it and the width.
+  if (model_->rowCount() != fittedRows_) fitKeyColumn();
+}
+
+void ZQQtTablePort::fitKeyColumn() {
+  fittedRows_ = model_->rowCount();
+  const ZQFernlowController* controller = model_->controller();
+  if (!controller) return;
+  // The widest key is among the longest ones: measure only those.
+  size_t longest = 0;
+  for (int32_t row = 0; row < fittedRows_; ++row) {
+    if (const ZQText* key = controller->tableViewObjectValueForTableColumn(u"id", row)) longest = std::max(longest, key->size());
+  }
+  const QFontMetrics metrics(view_->font());
+  int width = 0;
+  int measured = 0;
+  for (int32_t row = 0; row < fittedRows_ && measured < 1000; ++row) {
+    const ZQText* key = controller->tableViewObjectValueForTableColumn(u"id", row);
+    if (!key || key->size() != longest) continue;
+    width = std::max(width, metrics.horizontalAdvance(toQString(*key)));
+    ++measured;
+  }
+  const int padding = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 12;
+  view_->setColumnWidth(0, std::max(width + padding, view_->horizontalHeader()->sectionSizeHint(0)));
 }
 
 std::vector<ZQText> ZQQtTablePort::tableColumns() const {
@@ -44,9 +76,14 @@ void ZQQtTablePort::scrollRowToVisible(int32_t row) {
 }
 
 void ZQQtTablePort::selectRow(int32_t row) {
-  QModelIndex index = model_->index(row, 0);
+  // The keyboard's cell stays in its column, so Return on a father cell
+  // again and again walks up the father's line.
+  const QModelIndex current = view_->currentIndex();
+  QModelIndex index = model_->index(row, current.isValid() ? current.column() : 0);
   if (!index.isValid() || !view_->selectionModel()) return;
+  ++selecting_;
   view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  --selecting_;
 }
 
 void ZQQtTablePort::setAllowsColumnReordering(bool allows) { view_->horizontalHeader()->setSectionsMovable(allows); }

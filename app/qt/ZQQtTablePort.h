@@ -30,6 +30,11 @@ class ZQQtTablePort : public ZQTablePort {
   // A header click makes QHeaderView flip its indicator by itself; the
   // indicator the controller chose is put back afterwards.
   void restoreIndicator();
+  // True while the port itself moves the selection (selectRow, reloadData),
+  // as against the user.
+  bool isSelecting() const { return selecting_ > 0; }
+  // Sizes the key column to its widest key, so keys are never cut.
+  void fitKeyColumn();
 
  private:
   QTableView* view_;
@@ -39,4 +44,6 @@ class ZQQtTablePort : public ZQTablePort {
   int32_t clickedColumn_ = -1;
   int indicatorSection_ = -1;
   Qt::SortOrder indicatorOrder_ = Qt::AscendingOrder;
+  int selecting_ = 0;
+  int fittedRows_ = 0;
 };

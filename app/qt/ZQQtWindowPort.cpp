@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QTimer>
+#include <atomic>
 #include <new>
 
 #include "ZQFileOpenCheck.h"
@@ -18,6 +19,7 @@
 struct ZQQtWindowPort::Load {
   std::unique_ptr<ZQGedcomFile> file;
   bool outOfMemory = false;
+  std::atomic<bool> stop{false};  // set on Cancel: the load ends at its next step
 };
 
 ZQQtWindowPort::ZQQtWindowPort(QMainWindow* window, std::function<void()> focusTable)
@@ -61,7 +63,7 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
 
   worker_ = std::thread([this, load, path] {
     try {
-      load->file = std::make_unique<ZQGedcomFile>(toUtf8(path));
+      load->file = std::make_unique<ZQGedcomFile>(toUtf8(path), &load->stop);
       load->outOfMemory = load->file->ranOutOfMemory();
     } catch (const std::bad_alloc&) {
       load->file.reset();
@@ -81,7 +83,10 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
   waiting_ = nullptr;
   progress.reset();
   loading_ = false;
-  if (cancelled) return nullptr;  // the worker finishes on its own; its file is dropped
+  if (cancelled) {
+    load->stop = true;  // the worker ends at the load's next step; its file is dropped
+    return nullptr;
+  }
 
   worker_.join();
   if (load->outOfMemory) {

@@ -5,8 +5,9 @@
 //
 // The dialog's Cancel button (or Escape) ends the wait at once and gives
 // the controller no file, so the window stays as it was; the worker's
-// load runs to its end meanwhile, unseen, and its result is dropped. A
-// load that runs out of memory also gives no file, after a message box.
+// load stops at its next step (reading, decoding, building the records),
+// unseen, and its result is dropped. A load that runs out of memory also
+// gives no file, after a message box.
 
 #include <QMainWindow>
 #include <functional>

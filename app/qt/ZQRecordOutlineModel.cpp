@@ -35,12 +35,18 @@ void ZQRecordOutlineModel::reload() {
   beginResetModel();
   rows_.clear();
   levels_.clear();
+  depthLimitReached_ = false;
   shownTop_ = top;
   endResetModel();
 }
 
 void ZQRecordOutlineModel::itemChanged(const QModelIndex& index) {
   if (index.isValid()) emit dataChanged(index, index, {Qt::DisplayRole});
+}
+
+QString ZQRecordOutlineModel::depthNoteText() {
+  const QString level = QLocale(QLocale::English, QLocale::UnitedStates).toString(kDeepestLevel);
+  return tr("Levels below %1 are not expanded").arg(level);
 }
 
 bool ZQRecordOutlineModel::isDepthNote(const QModelIndex& index) {
@@ -91,7 +97,16 @@ QModelIndex ZQRecordOutlineModel::index(int row, int column, const QModelIndex& 
   if (!controller_ || column != 0 || isDepthNote(parent)) return QModelIndex();
   const ZQNode* above = itemOf(parent);
   const int level = above ? levelOf(above) + 1 : 0;
-  if (level > kDeepestLevel) return row == 0 ? createIndex(0, 0, noteIdOf(above)) : QModelIndex();
+  if (level > kDeepestLevel) {
+    if (row != 0) return QModelIndex();
+    if (!depthLimitReached_) {
+      depthLimitReached_ = true;
+      // Queued: the view asks while it lays out its rows.
+      auto* self = const_cast<ZQRecordOutlineModel*>(this);
+      QMetaObject::invokeMethod(self, [self] { emit self->depthLimitReached(); }, Qt::QueuedConnection);
+    }
+    return createIndex(0, 0, noteIdOf(above));
+  }
   const ZQNode* child = controller_->outlineViewChildOfItem(row, above);
   if (!child) return QModelIndex();
   rows_[child] = row;
@@ -126,10 +141,7 @@ bool ZQRecordOutlineModel::hasChildren(const QModelIndex& parent) const {
 
 QVariant ZQRecordOutlineModel::data(const QModelIndex& index, int role) const {
   if (isDepthNote(index)) {
-    if (role == Qt::DisplayRole) {
-      const QString level = QLocale(QLocale::English, QLocale::UnitedStates).toString(kDeepestLevel);
-      return tr("Levels below %1 are not expanded").arg(level);
-    }
+    if (role == Qt::DisplayRole) return depthNoteText();
     if (role == Qt::ForegroundRole) return QColor(Qt::darkGray);
     if (role == Qt::FontRole) {
       QFont font;

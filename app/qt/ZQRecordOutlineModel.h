@@ -47,6 +47,15 @@ class ZQRecordOutlineModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // The text of the note.
+  static QString depthNoteText();
+
+ signals:
+  // The view asked for the note below the deepest level of the shown
+  // record: the user should be told, also where the note is out of sight.
+  // Once per record, from the event loop.
+  void depthLimitReached();
+
  private:
   // The row of an item under its parent; remembered when its index is made,
   // so finding a parent's row never scans a long list of siblings.
@@ -58,4 +67,5 @@ class ZQRecordOutlineModel : public QAbstractItemModel {
   const ZQNode* shownTop_ = nullptr;
   mutable std::unordered_map<const ZQNode*, int> rows_;
   mutable std::unordered_map<const ZQNode*, int> levels_;
+  mutable bool depthLimitReached_ = false;
 };

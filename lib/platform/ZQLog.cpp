@@ -1,5 +1,7 @@
 #include "platform/ZQLog.h"
 
+#include "platform/ZQLogTurns.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 
 #include <fmt/format.h>
 
-std::vector<std::string>* ZQLog::capture_ = nullptr;
+thread_local std::vector<std::string>* ZQLog::capture_ = nullptr;
 
 namespace {
 
@@ -222,6 +224,8 @@ ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { 
 
 ZQLogBatch::Collecting::~Collecting() { collecting = previous_; }
 
+bool ZQLogBatch::isCollecting() { return collecting != nullptr; }
+
 void ZQLogBatch::add(std::string_view line, uint64_t times) {
   if (times == 0) return;
   if (!ends_.empty()) {
@@ -238,6 +242,10 @@ void ZQLogBatch::add(std::string_view line, uint64_t times) {
   text_.push_back('\n');
   needsEscape_ = needsEscape_ || needsEscape(line);
   if (times > 1) repeats_.emplace_back(ends_.size() - 1, times - 1);
+  if (turns_ && text_.size() >= ZQLogTurns::kHeldBytes) {
+    turns_->waitForTurn(turnIndex_);
+    writeOut();
+  }
 }
 
 template <typename Write>
@@ -271,12 +279,25 @@ void ZQLog::writeLocked(const ZQLogBatch& batch) {
 
 void ZQLogBatch::commit() {
   if (ends_.empty()) return;
-  if (collecting) {  // committed inside another batch: the lines join that one
-    forEachLine([](std::string_view line, uint64_t times) { collecting->add(line, times); });
-  } else {
+  if (!collecting) {
+    writeOut();
+    return;
+  }
+  // Committed inside another batch: the lines join that one.
+  forEachLine([](std::string_view line, uint64_t times) { collecting->add(line, times); });
+  clear();
+}
+
+void ZQLogBatch::writeOut() {
+  if (ends_.empty()) return;
+  {
     std::lock_guard<std::mutex> lock(logMutex());
     ZQLog::writeLocked(*this);
   }
+  clear();
+}
+
+void ZQLogBatch::clear() {
   text_.clear();
   ends_.clear();
   repeats_.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ZQLogBatch;
+class ZQLogTurns;
 
 class ZQLog {
  public:
@@ -28,13 +29,18 @@ class ZQLog {
   // The message with every C0 and C1 control except TAB written as \xNN.
   static std::string escapeControls(std::string_view message);
 
+  // True while a ZQLogCapture of this thread takes its lines.
+  static bool capturing() { return capture_ != nullptr; }
+
  private:
   friend class ZQLogCapture;
   friend class ZQLogBatch;
   // `mayNeedEscape` false: the message is known to have no control character.
   static void writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape = true);
   static void writeLocked(const ZQLogBatch& batch);
-  static std::vector<std::string>* capture_;
+  // Thread-local like the batch: other threads neither race on a capture
+  // nor write into it.
+  static thread_local std::vector<std::string>* capture_;
 };
 
 // Log lines held back so that work split over threads logs in the order
@@ -59,9 +65,22 @@ class alignas(64) ZQLogBatch {
   // Writes the lines collected, in order, and empties the batch.
   void commit();
 
+  // Whether this thread's lines go into a batch now.
+  static bool isCollecting();
+
  private:
   friend class ZQLog;
+  friend class ZQLogTurns;
+  // From now on the batch holds at most a few buffers of lines (see
+  // ZQLogTurns); it is the batch `index` of those turns.
+  void takeTurns(ZQLogTurns* turns, size_t index) {
+    turns_ = turns;
+    turnIndex_ = index;
+  }
   void add(std::string_view line, uint64_t times = 1);
+  // Writes the lines to the log itself, whatever batch collects meanwhile.
+  void writeOut();
+  void clear();
   // Calls write(line, times) for each line in order, times being how often
   // it came in a row.
   template <typename Write>
@@ -77,10 +96,13 @@ class alignas(64) ZQLogBatch {
   std::vector<size_t> ends_;
   std::vector<std::pair<size_t, uint64_t>> repeats_;
   bool needsEscape_ = false;  // whether any line has a control character
+  ZQLogTurns* turns_ = nullptr;
+  size_t turnIndex_ = 0;
 };
 
-// While one exists, log lines are collected here (unescaped, unprefixed)
-// instead of being written. Tests use it to read what a load logged.
+// While one exists, the log lines of its thread (and of the ranges that
+// thread runs) are collected here, unescaped and unprefixed, instead of
+// being written. Tests use it to read what a load logged.
 class ZQLogCapture {
  public:
   ZQLogCapture();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "platform/ZQLog.h"
+#include "platform/ZQLogTurns.h"
+#include "platform/ZQThreadPool.h"
 
 namespace {
 
@@ -16,8 +18,7 @@ constexpr size_t kMostThreads = 8;
 std::atomic<size_t> chosenLimit{0};
 
 size_t defaultLimit() {
-  static const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-  return std::min(cores, kMostThreads);
+  return std::min(ZQThreadPool::coreCount(), kMostThreads);
 }
 
 }  // namespace
@@ -68,26 +69,26 @@ void ZQParallel::runTasks(const std::vector<std::function<void()>>& tasks, bool 
 void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& work) {
   std::vector<std::exception_ptr> failures(ranges);
   std::vector<ZQLogBatch> logs(ranges);
-  auto guarded = [&work, &failures, &logs](size_t range) {
-    const ZQLogBatch::Collecting collecting(logs[range]);
-    try {
-      work(range);
-    } catch (...) {
-      failures[range] = std::current_exception();
+  // Outside any batch the ranges' batches take turns, so that they hold
+  // a few buffers of lines each instead of all; inside another batch their
+  // lines join that one when all are done. A capture belongs to the
+  // caller's thread, so under one the lines are committed here, after all.
+  std::optional<ZQLogTurns> turns;
+  if (!ZQLogBatch::isCollecting() && !ZQLog::capturing()) turns.emplace(logs);
+  auto guarded = [&work, &failures, &logs, &turns](size_t range) {
+    {
+      const ZQLogBatch::Collecting collecting(logs[range]);
+      try {
+        work(range);
+      } catch (...) {
+        failures[range] = std::current_exception();
+      }
     }
+    if (turns) turns->finished(range);
   };
-  // With a limit of 1 nothing starts a thread; otherwise range 0 is the caller's.
-  const size_t started = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
-  std::vector<std::thread> threads;
-  threads.reserve(started);
-  try {
-    for (size_t range = 1; range <= started; ++range) threads.emplace_back(guarded, range);
-  } catch (...) {
-    // No thread to be had: the ranges not started run here.
-  }
-  for (size_t range = 0; range < ranges; ++range)
-    if (range == 0 || range > threads.size()) guarded(range);
-  for (std::thread& thread : threads) thread.join();
+  // With a limit of 1 no other thread takes part; range 0 is always the caller's.
+  const size_t helpers = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
+  ZQThreadPool::shared().run(ranges, helpers, guarded);
   for (ZQLogBatch& log : logs) log.commit();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);

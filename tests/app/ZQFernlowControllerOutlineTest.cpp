@@ -45,7 +45,7 @@ TEST(ZQFernlowControllerOutline, RawAndLabelledRows) {
        "FamAsChild: @F2@\nFamAsSpouse: @F1@\n_uid: abc\n"},
   };
   for (const Case& c : cases) {
-    ZQDeliverableScope deliverable(c.kind);
+    DeliverableScope deliverable(c.kind);
     SCOPED_TRACE(std::string(ZQDeliverable::isPowerPC() ? "powerpc " : "intel ") + (c.raw ? "raw" : "labelled"));
     ZQOpenViewer open(kPersonFile);
     open.viewer.clickCell(0, 1);

@@ -164,7 +164,7 @@ TEST(ZQFernlowController, UnknownColumnShowsGlunkAndSortsAsEqual) {
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(u8(*cell), "glunk");
   for (ZQDeliverableKind kind : {ZQDeliverableKind::Intel, ZQDeliverableKind::PowerPC}) {
-    ZQDeliverableScope deliverable(kind);
+    DeliverableScope deliverable(kind);
     SCOPED_TRACE(ZQDeliverable::isPowerPC() ? "powerpc" : "intel");
     open.controller().tableViewDidClickTableColumn(u"id");  // back to file order, either way
     if (open.rowKeys() != "I1 I2 I3 I4 I5 I6 I7") open.controller().tableViewDidClickTableColumn(u"id");
@@ -329,7 +329,7 @@ TEST(ZQFernlowController, PowerPCPlacesNameTheStates) {
       {ZQDeliverableKind::PowerPC, "Massachusetts|District Of Columbia|Ely|ma"},
   };
   for (const Case& c : cases) {
-    ZQDeliverableScope deliverable(c.kind);
+    DeliverableScope deliverable(c.kind);
     ZQOpenViewer open(file);
     std::string places;
     const char* separator = c.kind == ZQDeliverableKind::Intel ? " " : "|";

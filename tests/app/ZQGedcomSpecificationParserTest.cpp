@@ -1,8 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "ZQGedcomSpecification.h"
 #include "TestSupport.h"
@@ -212,12 +209,10 @@ TEST(ZQGedcomSpecification, RulesThatLeadBackToThemselvesAreRejected) {
 }
 
 TEST(ZQGedcomSpecification, LoadsOnlyReadableAsciiFiles) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("fernlow-spec-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto write = [&dir](const char* name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-    return ZQOptText(u16((dir / name).string()));
+  const TempDir folder("fernlow-spec-test");
+  const std::filesystem::path& dir = folder.path();
+  auto write = [&folder](const char* name, const std::string& bytes) {
+    return ZQOptText(u16(folder.write(name, bytes)));
   };
   auto good = ZQGedcomSpecification::initFromFile(write("good.spec", "indi_record : INDI [ NAME ] ;\n"));
   ASSERT_NE(good, nullptr);
@@ -227,5 +222,4 @@ TEST(ZQGedcomSpecification, LoadsOnlyReadableAsciiFiles) {
   EXPECT_EQ(ZQGedcomSpecification::initFromFile(u16((dir / "missing.spec").string())), nullptr);
   EXPECT_EQ(ZQGedcomSpecification::initFromFile(u16(dir.string())), nullptr);
   EXPECT_EQ(ZQGedcomSpecification::initFromFile(std::nullopt), nullptr);
-  std::filesystem::remove_all(dir);
 }

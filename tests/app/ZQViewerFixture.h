@@ -1,11 +1,8 @@
 #pragma once
 // A headless viewer over a small GEDCOM file written for the test.
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "TestSupport.h"
 #include "ZQGedcomIndiRecord.h"
@@ -30,38 +27,30 @@ inline const char* const kFamilyFile =
 // A file in a fresh temporary folder, removed with the object.
 class ZQTempFile {
  public:
-  explicit ZQTempFile(const std::string& contents, const std::string& name = "test.ged") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fernlow-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / name).string();
-    std::ofstream(path_, std::ios::binary) << contents;
-  }
-  ~ZQTempFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ZQTempFile(const ZQTempFile&) = delete;
-  ZQTempFile& operator=(const ZQTempFile&) = delete;
+  explicit ZQTempFile(const std::string& contents, const std::string& name = "test.ged")
+      : path_(dir_.write(name, contents)) {}
 
   const std::string& path() const { return path_; }
   ZQText text() const { return fromUtf8(path_); }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path dir_;
+  TempDir dir_;
   std::string path_;
 };
 
-// Sets the deliverable for one scope.
-class ZQDeliverableScope {
- public:
-  explicit ZQDeliverableScope(ZQDeliverableKind kind) : previous_(ZQDeliverable::current()) { ZQDeliverable::set(kind); }
-  ~ZQDeliverableScope() { ZQDeliverable::set(previous_); }
-
- private:
-  ZQDeliverableKind previous_;
-};
+// The history as "@I1@ @I2@ ...", with the current entry in brackets.
+inline std::string historyText(ZQNavigationQueue copy) {
+  int32_t current = copy.index();
+  while (copy.back()) {
+  }
+  std::string text;
+  for (int32_t i = 0; i < copy.count(); ++i) {
+    ZQOptText entry = i == 0 ? copy.currentObject() : copy.forward();
+    if (!text.empty()) text += ' ';
+    text += i == current ? "[" + u8opt(entry) + "]" : u8opt(entry);
+  }
+  return text;
+}
 
 // The viewer with a file opened through an open request.
 struct ZQOpenViewer {
@@ -90,20 +79,7 @@ struct ZQOpenViewer {
     const auto* top = static_cast<const ZQGedcomNode*>((*root->children())[0].get());
     return u8opt(top->key());
   }
-  // The history as "@I1@ @I2@ ...", with the current entry in brackets.
-  std::string history() const {
-    ZQNavigationQueue copy = viewer.controller.personQueue();
-    int32_t current = copy.index();
-    while (copy.back()) {
-    }
-    std::string text;
-    for (int32_t i = 0; i < copy.count(); ++i) {
-      ZQOptText entry = i == 0 ? copy.currentObject() : copy.forward();
-      if (!text.empty()) text += ' ';
-      text += i == current ? "[" + u8opt(entry) + "]" : u8opt(entry);
-    }
-    return text;
-  }
+  std::string history() const { return historyText(viewer.controller.personQueue()); }
 
   ZQTempFile file;
   ZQHeadlessViewer viewer;

@@ -34,9 +34,8 @@ std::string families(int count) {
 // Every cell of the table, row by row, then every line the opening logged.
 std::vector<std::string> cells(const std::string& file, size_t threads) {
   ZQLogCapture log;
-  ZQParallel::setThreadLimit(threads);
+  ThreadLimitScope limit(threads);
   ZQOpenViewer open(file);
-  ZQParallel::setThreadLimit(0);
   std::vector<std::string> out;
   const ZQFernlowController& controller = open.controller();
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
@@ -70,9 +69,8 @@ std::vector<std::string> marks(size_t threads) {
   ZQGedcomRecordSet set(ZQTextView(text), nullptr);
   auto rules = ZQGedcomSpecification::initFromFile(ZQResources::pathForResource(u"Gedcom5.5", u"spec"));
   EXPECT_NE(rules, nullptr);
-  ZQParallel::setThreadLimit(threads);
+  ThreadLimitScope limit(threads);
   if (rules) rules->validateIndiRecords(&set);
-  ZQParallel::setThreadLimit(0);
   std::vector<std::string> listing;
   for (const ZQGedcomIndiRecord* person : set.indiRecords()) {
     std::vector<const ZQNode*> pending{person->root().get()};

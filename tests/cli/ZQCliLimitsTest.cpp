@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "CliRun.h"
@@ -20,7 +21,8 @@ namespace {
 struct LimitedRun {
   bool exited = false;  // false: killed by a signal (an abort, or the time limit)
   int status = -1;      // the exit status, or the signal
-  std::string out;
+  std::string out;      // empty when only counted
+  size_t outLines = 0;
   std::string err;
 };
 
@@ -32,11 +34,13 @@ std::string readWhole(const std::string& path) {
 }
 
 // Runs fernlow-cli with the arguments, at most `seconds` long and, when
-// `addressSpace` is not 0, with that many bytes of address space.
-LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rlim_t addressSpace = 0) {
-  const std::string base = testing::TempDir() + "fernlow-limits-" + std::to_string(getpid());
-  const std::string outPath = base + ".out";
-  const std::string errPath = base + ".err";
+// `addressSpace` is not 0, with that many bytes of address space. With
+// `keepOutput` false the output's lines are only counted.
+LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rlim_t addressSpace = 0,
+                      bool keepOutput = true) {
+  const std::string errPath = testing::TempDir() + "fernlow-limits-" + std::to_string(getpid()) + ".err";
+  int outPipe[2];
+  if (pipe(outPipe) != 0) return {};
   std::vector<std::string> argv{FERNLOW_CLI};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
@@ -45,9 +49,9 @@ LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rl
 
   const pid_t child = fork();
   if (child == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
+    dup2(outPipe[1], 1);
+    close(outPipe[0]);
     dup2(err, 2);
     if (addressSpace) {
       const rlimit limit{addressSpace, addressSpace};
@@ -57,14 +61,19 @@ LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rl
     execv(pointers[0], pointers.data());
     _exit(127);
   }
+  close(outPipe[1]);
   LimitedRun run;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = read(outPipe[0], buffer, sizeof buffer)) > 0;) {
+    run.outLines += static_cast<size_t>(std::count(buffer, buffer + got, '\n'));
+    if (keepOutput) run.out.append(buffer, static_cast<size_t>(got));
+  }
+  close(outPipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
   run.exited = WIFEXITED(status);
   run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-  run.out = readWhole(outPath);
   run.err = readWhole(errPath);
-  std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return run;
 }
@@ -84,8 +93,6 @@ std::string deepPerson(int depth) {
   for (int level = 1; level <= depth; ++level) text += std::to_string(level) + " NOTE d\n";
   return text + "0 TRLR\n";
 }
-
-size_t countLines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace
 
@@ -132,7 +139,7 @@ TEST(ZQCliLimits, DeepRecordsWriteOutputThatGrowsWithTheirLines) {
     const LimitedRun run = runLimited(c.args, 60);
     ASSERT_TRUE(run.exited) << "killed by signal " << run.status;
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(countLines(run.out), static_cast<size_t>(kDepth + 2));
+    EXPECT_EQ(run.outLines, static_cast<size_t>(kDepth + 2));
     EXPECT_LT(run.out.size(), static_cast<size_t>(kDepth) * (200 + 40));
     EXPECT_TRUE(run.out.ends_with(c.lastLine)) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 300));
   }
@@ -140,7 +147,7 @@ TEST(ZQCliLimits, DeepRecordsWriteOutputThatGrowsWithTheirLines) {
   const LimitedRun xml = runLimited({"record", file.path, "@I1@", "--xml"}, 60);
   ASSERT_TRUE(xml.exited);
   EXPECT_EQ(xml.status, 0);
-  EXPECT_EQ(countLines(xml.out), static_cast<size_t>(2 * kDepth + 2));  // an opening and a closing line per NOTE but the last
+  EXPECT_EQ(xml.outLines, static_cast<size_t>(2 * kDepth + 2));  // an opening and a closing line per NOTE but the last
   EXPECT_LT(xml.out.size(), static_cast<size_t>(kDepth) * (2 * 200 + 40));
   EXPECT_NE(xml.out.find("\n" + capped + "<NOTE>d</NOTE>\n" + capped + "</NOTE>\n"), std::string::npos);
   // Shallow lines keep their two spaces a level.
@@ -205,4 +212,26 @@ TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
   }
   EXPECT_TRUE(loadRanOut);
   EXPECT_TRUE(laterStepRanOut);
+}
+
+TEST(ZQCliLimits, TheLogOfRandomBytesTakesAFewBuffers) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#endif
+  // 10 MB of random bytes log some 12 million lines; held until the end of
+  // their step they took about 500 MB.
+  TempPath file("random.ged");
+  std::mt19937 random(25);
+  std::string bytes(10 << 20, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  writeFile(file.path, bytes);
+
+  const LimitedRun free = runLimited({"load", file.path}, 120, 0, false);
+  ASSERT_TRUE(free.exited);
+  ASSERT_EQ(free.status, 0) << free.err;
+  EXPECT_GT(free.outLines, size_t{10000000});
+  const LimitedRun limited = runLimited({"load", file.path}, 120, rlim_t{640} << 20, false);
+  ASSERT_TRUE(limited.exited) << "killed by signal " << limited.status;
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(limited.outLines, free.outLines);
 }

@@ -17,7 +17,7 @@ TEST(ZQCliSearchFamily, SearchPrintsTheHitsInNameOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const CliRun run = runCli({"search", sample, c.typed});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, *c.out ? 0 : 1);  // nobody found: 1, as grep
     EXPECT_EQ(run.out, c.out);
   }
 }

@@ -1,30 +1,9 @@
 // fernlow-cli validate: the codes of every person line, with the shipped
 // rules or a rule file of the caller's.
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "CliRun.h"
 
 namespace {
-
-// Files for one test, removed with it.
-class TempFiles {
- public:
-  TempFiles() : dir_(std::filesystem::path(testing::TempDir()) / ("fernlow-validate-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempFiles() { std::filesystem::remove_all(dir_); }
-  std::string write(const char* name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return (dir_ / name).string();
-  }
-
- private:
-  std::filesystem::path dir_;
-};
 
 const char kFile[] =
     "0 HEAD\n1 CHAR UTF-8\n"
@@ -37,7 +16,7 @@ const char kFile[] =
 }  // namespace
 
 TEST(ZQCliValidate, PrintsEveryPersonLineWithItsCode) {
-  TempFiles files;
+  const TempDir files("fernlow-validate");
   const std::string file = files.write("people.ged", kFile);
   CliRun run = runCli({"validate", file});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -75,7 +54,7 @@ TEST(ZQCliValidate, PrintsEveryPersonLineWithItsCode) {
 }
 
 TEST(ZQCliValidate, RuleFileThatDoesNotLoad) {
-  TempFiles files;
+  const TempDir files("fernlow-validate");
   const std::string file = files.write("people.ged", kFile);
   const std::string dashes =
       "-\t0 @I1@ INDI\n-\t  1 NAME Anna /Berg/\n-\t    2 GIVN Anna\n-\t    2 _MARNM Lind\n-\t  1 BIRT\n"

@@ -20,6 +20,7 @@ TEST(ZQCliXml, EveryRecordIsWellFormedWhateverItsTags) {
                                            "1 \xC3\x89TAT accented\n"
                                            "1 A\"B'C\n"
                                            "1 \xE2\x82\xAC\xE2\x82\xAC a euro sign\n"
+                                           "1 NOTE a noncharacter \xEF\xBF\xBF\n"
                                            "0 TRLR\n";
   const CliRun run = runCli({"record", path, "@I1@", "--xml"});
   std::remove(path.c_str());
@@ -37,7 +38,7 @@ TEST(ZQCliXml, EveryRecordIsWellFormedWhateverItsTags) {
                                   << run.out;
   EXPECT_EQ(names.join(u' ').toStdString(),
             "INDI NAME _T_x003C_A_x003E_G_x0026_ _x0039_AB a_x003A_b _x002D_X- _x005F_x0041_ \xC3\x89TAT "
-            "A_x0022_B_x0027_C _x20AC__x20AC_");
+            "A_x0022_B_x0027_C _x20AC__x20AC_ NOTE");
   EXPECT_EQ(texts[1].toStdString(), "v<&>\"'");
 }
 

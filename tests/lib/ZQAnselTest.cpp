@@ -158,18 +158,17 @@ TEST(ZQAnsel, RangesDecodeAsOnePass) {
     std::vector<std::string> onePassLog, rangesLog;
     ZQText onePass, ranges;
     {
-      ZQParallel::setThreadLimit(1);
+      ThreadLimitScope limit(1);
       ZQLogCapture capture;
       onePass = ZQAnsel::stringFromData(bytes);
       onePassLog = capture.lines();
     }
     {
-      ZQParallel::setThreadLimit(8);
+      ThreadLimitScope limit(8);
       ZQLogCapture capture;
       ranges = ZQAnsel::stringFromData(bytes);
       rangesLog = capture.lines();
     }
-    ZQParallel::setThreadLimit(0);
     EXPECT_FALSE(onePassLog.empty());
     EXPECT_EQ(rangesLog, onePassLog);
     EXPECT_EQ(ranges.size(), onePass.size());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,17 +65,12 @@ std::string header(std::string_view charset) {
 // Writes a file for the test and removes it afterwards.
 class TempFile {
  public:
-  explicit TempFile(const std::string& bytes) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("fernlow-file-test-" + std::to_string(::getpid()) + "-" + std::to_string(next_++) + ".ged");
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { std::filesystem::remove(path_); }
-  std::string path() const { return path_.string(); }
+  explicit TempFile(const std::string& bytes) : path_(dir_.write("test.ged", bytes)) {}
+  const std::string& path() const { return path_; }
 
  private:
-  std::filesystem::path path_;
-  static inline int next_ = 0;
+  TempDir dir_{"fernlow-file-test"};
+  std::string path_;
 };
 
 struct Decoded {
@@ -159,11 +153,12 @@ TEST(ZQGedcomFileClassification, CountersAndBadUtf8Lines) {
 }
 
 TEST(ZQGedcomFileClassification, PowerPCWritesNoDumpNoSummaryNoMagicLine) {
-  ZQDeliverable::set(ZQDeliverableKind::PowerPC);
   ZQLogCapture log;
   bool ascii, ansel, utf8;
-  ZQGedcomFile::checkData(asciiBlockWithTabs(1) + "\xE9", ascii, ansel, utf8);
-  ZQDeliverable::set(ZQDeliverableKind::Intel);
+  {
+    DeliverableScope powerPC(ZQDeliverableKind::PowerPC);
+    ZQGedcomFile::checkData(asciiBlockWithTabs(1) + "\xE9", ascii, ansel, utf8);
+  }
   EXPECT_TRUE(ascii);  // the rule still applies
   EXPECT_EQ(countStartingWith(log.lines(), "Histogram"), 0);
   EXPECT_EQ(countStartingWith(log.lines(), "char with value"), 0);
@@ -501,10 +496,9 @@ TEST(ZQGedcomFileLoad, LargeFilesReadInPiecesWhole) {
   TempFile ged(bytes);
   for (size_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
-    ZQParallel::setThreadLimit(threads);
+    ThreadLimitScope limit(threads);
     const std::optional<std::string> read = ZQFileReader::readAll(ged.path());
     ASSERT_TRUE(read);
     EXPECT_TRUE(*read == bytes);
   }
-  ZQParallel::setThreadLimit(0);
 }

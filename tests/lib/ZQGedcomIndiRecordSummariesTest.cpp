@@ -21,15 +21,6 @@ std::unique_ptr<ZQGedcomRecordSet> load(std::string_view text) {
 
 const ZQGedcomIndiRecord& firstIndi(const ZQGedcomRecordSet& set) { return *set.indiRecords().front(); }
 
-class DeliverableScope {
- public:
-  explicit DeliverableScope(ZQDeliverableKind kind) : previous_(ZQDeliverable::current()) { ZQDeliverable::set(kind); }
-  ~DeliverableScope() { ZQDeliverable::set(previous_); }
-
- private:
-  ZQDeliverableKind previous_;
-};
-
 // Sets the collation locale for one test and puts the environment back.
 class CollationLocaleScope {
  public:

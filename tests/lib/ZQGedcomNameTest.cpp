@@ -5,18 +5,6 @@
 
 namespace {
 
-// Sets the deliverable for one scope and restores the previous one.
-class DeliverableScope {
- public:
-  explicit DeliverableScope(ZQDeliverableKind kind) : saved_(ZQDeliverable::current()) { ZQDeliverable::set(kind); }
-  ~DeliverableScope() { ZQDeliverable::set(saved_); }
-  DeliverableScope(const DeliverableScope&) = delete;
-  DeliverableScope& operator=(const DeliverableScope&) = delete;
-
- private:
-  ZQDeliverableKind saved_;
-};
-
 // The parts joined by "|", "" for none.
 std::string joinedParts(const ZQGedcomName& name) {
   std::string out;

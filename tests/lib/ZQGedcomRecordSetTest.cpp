@@ -86,7 +86,9 @@ TEST(ZQGedcomRecordSet, Lookups) {
   ASSERT_NE(set->sourWithKey(u"@S1@"), nullptr);
   EXPECT_EQ(set->sourWithKey(u"@S1@"), set->sourByIndex(0));
   EXPECT_EQ(set->fullIndex().size(), 5u);
-  EXPECT_EQ(set->fullIndex().at(u"@N1@")->tag(), u"NOTE");
+  const ZQGedcomRecord* note = set->fullIndex().find(u"@N1@");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->tag(), u"NOTE");
   EXPECT_EQ(set->path(), std::nullopt);
   EXPECT_EQ(set->logger(), nullptr);
 }
@@ -100,7 +102,9 @@ TEST(ZQGedcomRecordSet, FirstRecordOfAKeyWins) {
   // The family of a key a person took first is a family all the same, but
   // the full index keeps the person.
   ASSERT_NE(set->famWithKey(u"@X1@"), nullptr);
-  EXPECT_EQ(set->fullIndex().at(u"@X1@")->tag(), u"INDI");
+  const ZQGedcomRecord* first = set->fullIndex().find(u"@X1@");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->tag(), u"INDI");
 }
 
 TEST(ZQGedcomRecordSet, AbsentAndEmptyTexts) {

@@ -89,9 +89,11 @@ TEST(ZQGedcomRecord, KindsAndKeys) {
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0]->key(), std::nullopt);
   EXPECT_EQ(records[1]->key(), ZQOptText(u"@N1@"));
-  EXPECT_EQ(typeid(*records[1]), typeid(ZQGedcomRecord));
+  const ZQGedcomRecord& note = *records[1];
+  const ZQGedcomRecord& lowerCaseIndi = *records[3];
+  EXPECT_EQ(typeid(note), typeid(ZQGedcomRecord));
   EXPECT_NE(dynamic_cast<ZQGedcomSourRecord*>(records[2].get()), nullptr);
-  EXPECT_EQ(typeid(*records[3]), typeid(ZQGedcomRecord));  // tags are compared exactly
+  EXPECT_EQ(typeid(lowerCaseIndi), typeid(ZQGedcomRecord));  // tags are compared exactly
   EXPECT_EQ(records[4]->key(), std::nullopt);
   EXPECT_EQ(ZQGedcomRecord::initWithRoot(nullptr, nullptr), nullptr);
 }

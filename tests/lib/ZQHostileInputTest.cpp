@@ -112,11 +112,10 @@ const Case kCases[] = {
 }  // namespace
 
 TEST(ZQHostileInput, EveryFileLoadsToAClearResult) {
-  const fs::path dir = fs::temp_directory_path() / ("fernlow-hostile-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const TempDir dir("fernlow-hostile");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const fs::path path = dir / "input.ged";
+    const fs::path path = dir.path() / "input.ged";
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       const std::string bytes = c.content();
@@ -131,12 +130,11 @@ TEST(ZQHostileInput, EveryFileLoadsToAClearResult) {
     EXPECT_GE(file.errors()->count(), c.minErrors);
     EXPECT_LE(file.errors()->count(), c.maxErrors);
   }
-  fs::remove_all(dir);
 }
 
 TEST(ZQHostileInput, WhatCannotBeReadIsOneReport) {
-  const fs::path dir = fs::temp_directory_path() / ("fernlow-unreadable-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const TempDir folder("fernlow-unreadable");
+  const fs::path& dir = folder.path();
   const fs::path locked = dir / "locked.ged";
   std::ofstream(locked) << "0 HEAD\n0 TRLR\n";
   fs::permissions(locked, fs::perms::none);
@@ -163,5 +161,4 @@ TEST(ZQHostileInput, WhatCannotBeReadIsOneReport) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"just added error cantReadSource at line 0"}));
   }
   fs::permissions(locked, fs::perms::owner_all);
-  fs::remove_all(dir);
 }

@@ -84,12 +84,11 @@ TEST(ZQIndiSorter, ManyDistinctNamesKeyedSideBySide) {
   const std::vector<ZQGedcomIndiRecord*> expected = stableSorted(persons, compareIndisByName);
   for (size_t threads : {1, 8}) {
     SCOPED_TRACE(threads);
-    ZQParallel::setThreadLimit(threads);
+    ThreadLimitScope limit(threads);
     std::vector<ZQGedcomIndiRecord*> byName = persons;
     ZQIndiSorter::sortByName(byName);
     EXPECT_EQ(byName, expected);
   }
-  ZQParallel::setThreadLimit(0);
 }
 
 TEST(ZQIndiSorter, EmptyAndNullEntries) {

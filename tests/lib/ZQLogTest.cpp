@@ -1,7 +1,9 @@
 #include "platform/ZQLog.h"
 
+#include <barrier>
 #include <cstdio>
 #include <regex>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,28 @@ TEST(ZQLog, CaptureCollectsLinesInOrder) {
   ZQLog::write("one");
   ZQLog::write("two");
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one", "two"}));
+}
+
+// Two threads with a capture each, both alive while both log: each capture
+// holds its own thread's lines and no other's.
+TEST(ZQLog, CaptureHoldsOnlyItsOwnThreadsLines) {
+  constexpr int kLines = 1000;
+  std::barrier bothCapturing(2);
+  std::vector<std::string> seen[2];
+  auto logAs = [&](int thread) {
+    ZQLogCapture capture;
+    bothCapturing.arrive_and_wait();
+    for (int i = 0; i < kLines; ++i) ZQLog::write(std::to_string(thread));
+    bothCapturing.arrive_and_wait();
+    seen[thread] = capture.lines();
+  };
+  std::thread other(logAs, 1);
+  logAs(0);
+  other.join();
+  for (int thread : {0, 1}) {
+    SCOPED_TRACE(thread);
+    EXPECT_EQ(seen[thread], std::vector<std::string>(kLines, std::to_string(thread)));
+  }
 }
 
 // Every line gets its own stamp, runs written with a count and runs that
@@ -116,12 +140,12 @@ TEST(ZQLog, RangesWriteEveryLineInOrder) {
   constexpr size_t kRanges = 4;
   std::vector<std::string> expected;
   {
-    ZQParallel::setThreadLimit(1);
+    ThreadLimitScope limit(1);
     ZQLogCapture onePass;
     for (size_t range = 0; range <= kRanges; ++range) logRange(range);
     expected = onePass.lines();
   }
-  ZQParallel::setThreadLimit(kRanges);
+  ThreadLimitScope limit(kRanges);
   {
     ZQLogCapture capture;
     ZQParallel::run(kRanges, logRange);
@@ -139,7 +163,6 @@ TEST(ZQLog, RangesWriteEveryLineInOrder) {
   std::fclose(stream);
   const std::string text(data, size);
   std::free(data);
-  ZQParallel::setThreadLimit(0);
   std::string expectedText;
   for (const std::string& line : expected) expectedText += line + "\n";
   EXPECT_EQ(text.size(), expectedText.size());

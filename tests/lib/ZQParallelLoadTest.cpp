@@ -53,23 +53,20 @@ struct Load {
 };
 
 Load load(const std::string& bytes, size_t threads) {
-  ZQParallel::setThreadLimit(threads);
+  ThreadLimitScope limit(threads);
   Load result;
-  {
-    ZQLogCapture capture;
-    ZQGedcomErrors errors;
-    result.text = ZQGedcomFile::decodeData(bytes, &errors);
-    ZQGedcomRecordSet set(ZQTextView(*result.text), &errors);
-    for (const auto& record : *set.records())
-      result.records.push_back(fmt::format("{}:{}", record->lineNumber(), toUtf8(record->description())));
-    for (const ZQGedcomIndiRecord* person : set.indiRecords())
-      if (const auto* keys = set.indisWithNameKey(person->gedcomName()->key()))
-        result.nameKeys.push_back(toUtf8(keys->back()));
-    result.errors = errors.count();
-    result.numNodes = set.numNodes();
-    result.log = capture.lines();
-  }
-  ZQParallel::setThreadLimit(0);
+  ZQLogCapture capture;
+  ZQGedcomErrors errors;
+  result.text = ZQGedcomFile::decodeData(bytes, &errors);
+  ZQGedcomRecordSet set(ZQTextView(*result.text), &errors);
+  for (const auto& record : *set.records())
+    result.records.push_back(fmt::format("{}:{}", record->lineNumber(), toUtf8(record->description())));
+  for (const ZQGedcomIndiRecord* person : set.indiRecords())
+    if (const auto* keys = set.indisWithNameKey(person->gedcomName()->key()))
+      result.nameKeys.push_back(toUtf8(keys->back()));
+  result.errors = errors.count();
+  result.numNodes = set.numNodes();
+  result.log = capture.lines();
   return result;
 }
 
@@ -125,15 +122,14 @@ TEST(ZQParallelLoad, DecodesAsOnePass) {
 
   // The byte dump is left out (its ranges have a test of their own): it
   // would log a line for most bytes here.
-  const ZQDeliverableKind deliverable = ZQDeliverable::current();
-  ZQDeliverable::set(ZQDeliverableKind::PowerPC);
+  DeliverableScope powerPC(ZQDeliverableKind::PowerPC);
   for (const std::string& bytes : {utf16(false, 0, false), utf16(false, 2, false), utf16(true, 0, false),
                                     utf16(true, 2, false), utf16(false, 0, true), codePage}) {
     // A million log lines: written bare into memory, not captured one by one.
     std::vector<std::string> logs;
     std::vector<ZQOptText> texts;
     for (size_t threads : {1, 8}) {
-      ZQParallel::setThreadLimit(threads);
+      ThreadLimitScope limit(threads);
       char* data = nullptr;
       size_t size = 0;
       std::FILE* stream = open_memstream(&data, &size);
@@ -144,19 +140,17 @@ TEST(ZQParallelLoad, DecodesAsOnePass) {
       logs.emplace_back(data, size);
       std::free(data);
     }
-    ZQParallel::setThreadLimit(0);
     ASSERT_TRUE(texts[0]);
     EXPECT_TRUE(texts[1] == texts[0]);
     EXPECT_GT(logs[0].size(), 0u);
     EXPECT_TRUE(logs[1] == logs[0]);
   }
-  ZQDeliverable::set(deliverable);
 }
 
 TEST(ZQParallelLoad, CutsLinesAsSplitLinesDoes) {
   // Grouping a whole text in ranges against grouping the lines splitLines cuts.
   const std::string bytes = largeFile(2 << 20);
-  ZQParallel::setThreadLimit(8);  // cut into ranges on any machine
+  ThreadLimitScope limit(8);  // cut into ranges on any machine
   const ZQText text = fromUtf8(bytes);
   const std::vector<ZQTextView> lines = ZQUnicode::splitLines(text);
   for (std::string_view tail : {"", "\n", "\r\n", "\n\n", "1 CONT no line end"}) {
@@ -181,7 +175,6 @@ TEST(ZQParallelLoad, CutsLinesAsSplitLinesDoes) {
     EXPECT_EQ(textNodes, lineNodes);
     EXPECT_TRUE(fromText.lines() == fromLines.lines());
   }
-  ZQParallel::setThreadLimit(0);
 }
 
 TEST(ZQParallelLoad, AFailingRangeFailsTheStepAfterTheOthersEnd) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ZQDescendants.h"
 #include "ZQGedcomFile.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
@@ -139,4 +140,41 @@ TEST(ZQPedigreeTest, RoyalLinesEndInRepeatsNotLoops) {
   }
   // Cousin marriages are common among the royal houses.
   EXPECT_GT(repeats, 0u);
+}
+
+TEST(ZQDescendantsTest, ListsChildrenThenGrandchildrenOnceEach) {
+  // I1 has two wives; I2 is a child of both families (listed once), I3 a
+  // child of the second; I3's son is I1 again (a repeat), and I2 has a son.
+  constexpr const char* kFamilies =
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME Old /One/\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMC @F4@\n"
+      "0 @I2@ INDI\n1 NAME Kid /One/\n1 BIRT\n2 DATE 1900\n1 FAMC @F1@\n1 FAMC @F2@\n1 FAMS @F3@\n"
+      "0 @I3@ INDI\n1 NAME Other /One/\n1 FAMC @F2@\n1 FAMS @F4@\n"
+      "0 @I4@ INDI\n1 NAME Grand /One/\n1 FAMC @F3@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 CHIL @I2@\n"
+      "0 @F2@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 CHIL @I3@\n1 CHIL @I404@\n"
+      "0 @F3@ FAM\n1 HUSB @I2@\n1 CHIL @I4@\n"
+      "0 @F4@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n"
+      "0 TRLR\n";
+  std::unique_ptr<ZQGedcomRecordSet> set = load(u16(kFamilies));
+  ZQDescendants list = ZQDescendants::of(*set, *set->indiWithKey(u"@I1@"));
+  std::string text;
+  for (const ZQDescendants::Descendant& entry : list.entries)
+    text += std::to_string(entry.generation) + ":" + u8(entry.key) + "<" + std::to_string(entry.parent) +
+            (entry.repeat ? "*" : "") + " ";
+  EXPECT_EQ(text, "1:@I2@<-1 1:@I3@<-1 2:@I4@<0 2:@I1@<1* ");
+  EXPECT_FALSE(list.truncated);
+  EXPECT_EQ(u8opt(list.entries[0].birthYear), "1900");
+  EXPECT_EQ(ZQDescendants::of(*set, *set->indiWithKey(u"@I1@"), 1).entries.size(), 2u);
+}
+
+TEST(ZQDescendantsTest, StopsAtItsLimit) {
+  std::string text = "0 HEAD\n0 @I0@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I0@\n";
+  for (size_t i = 1; i <= ZQDescendants::kMaxEntries + 10; ++i) text += "1 CHIL @I" + std::to_string(i) + "@\n";
+  for (size_t i = 1; i <= ZQDescendants::kMaxEntries + 10; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n";
+  text += "0 TRLR\n";
+  std::unique_ptr<ZQGedcomRecordSet> set = load(u16(text));
+  ZQDescendants list = ZQDescendants::of(*set, *set->indiWithKey(u"@I0@"));
+  EXPECT_EQ(list.entries.size(), ZQDescendants::kMaxEntries);
+  EXPECT_TRUE(list.truncated);
 }

@@ -35,12 +35,13 @@ constexpr const char* kFamilies =
     "0 @I9@ INDI\n1 NAME Max /Orr/\n1 SEX M\n1 FAMS @F4@\n1 FAMS @F99@\n1 FAMS @F4@\n"
     "0 @I10@ INDI\n1 NAME Abe /Loop/\n1 FAMC @F5@\n1 FAMS @F6@\n"
     "0 @I11@ INDI\n1 NAME Ben /Loop/\n1 FAMC @F6@\n1 FAMS @F5@\n"
+    "0 @I12@ INDI\n1 NAME Jo /Lee/\n1 FAMC @F3@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1920\n2 PLAC York\n1 DIV\n2 DATE 1930\n"
     "1 CHIL @I5@\n1 CHIL @I4@\n"
     "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 DIV N\n1 CHIL @I6@\n1 CHIL @I4@\n"
-    "0 @F3@ FAM\n1 WIFE @I7@\n1 WIFE @I8@\n1 MARR\n2 DATE 2015\n"
+    "0 @F3@ FAM\n1 WIFE @I7@\n1 WIFE @I8@\n1 MARR\n2 DATE 2015\n1 CHIL @I12@\n"
     "0 @F4@ FAM\n1 HUSB @I9@\n1 WIFE @I99@\n1 CHIL @I98@\n"
-    "0 @F5@ FAM\n1 HUSB @I11@\n1 CHIL @I10@\n"
+    "0 @F5@ FAM\n1 HUSB\n1 HUSB @I11@\n1 CHIL @I10@\n"
     "0 @F6@ FAM\n1 HUSB @I10@\n1 CHIL @I11@\n"
     "0 @N1@ NOTE First pa\n1 CONC rt\n1 CONT Second\n"
     "0 @S1@ SOUR\n1 TITL Parish reg\n2 CONC ister\n"
@@ -159,11 +160,14 @@ const PageCase kPages[] = {
      "@F1@ pedi <absent> father @I1@ Smith, John 1890-1950 mother @I2@ Jones, Mary 1892-<absent> "
      "siblings @I4@ Smith, Tom half @I6@ Smith, Kit"},
     // Two wives: each is the other's spouse.
-    {"@I7@", "families", "@F3@ spouse @I8@ Ray, Ida married 2015 <absent>"},
-    {"@I8@", "families", "@F3@ spouse @I7@ Lee, Eve married 2015 <absent>"},
+    {"@I7@", "families", "@F3@ spouse @I8@ Ray, Ida married 2015 <absent> children @I12@ Lee, Jo"},
+    {"@I8@", "families", "@F3@ spouse @I7@ Lee, Eve married 2015 <absent> children @I12@ Lee, Jo"},
+    // Their child: the first WIFE is the mother, the second a parent too.
+    {"@I12@", "parents", "@F3@ pedi <absent> mother @I7@ Lee, Eve also @I8@ Ray, Ida"},
     // A missing spouse and a missing family; the repeated link shows once.
     {"@I9@", "families", "@F4@ spouse @I99@ missing children @I98@ missing / @F99@ missing"},
-    // Father and son of each other: one step each way, nothing more.
+    // Father and son of each other: one step each way, nothing more; a
+    // HUSB line without a value is passed over.
     {"@I10@", "parents", "@F5@ pedi <absent> father @I11@ Loop, Ben"},
     {"@I10@", "families", "@F6@ children @I11@ Loop, Ben"},
 };

@@ -162,7 +162,7 @@ TEST(ZQProblemList, DecodingIsInformationAndBadBytesAProblem) {
        "Read as ANSEL (the bytes fit ANSEL and UTF-8; declared ANSEL)", {}},
       {"7-bit", "0 HEAD\n1 CHAR ANSEL\n0 TRLR\n", "Read as ASCII (every byte is 7-bit; declared ANSEL)", {}},
       {"byte-order mark", "\xEF\xBB\xBF" "0 HEAD\n1 NAME \xc3\xa4\n", "Read as UTF-8 (byte-order mark)", {}},
-      {"UTF-16", std::string("0\0 \0H\0E\0A\0D\0\n\0", 16), "Read as UTF-16LE (zero bytes beside the text)", {}},
+      {"UTF-16", std::string("0\0 \0H\0E\0A\0D\0\n\0", 14), "Read as UTF-16LE (zero bytes beside the text)", {}},
       {"code page", "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME \x81\xe9 /B/\n", "Read as Windows-1252 (declared ANSI)",
        {}},
       {"not UTF-8", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xc3\xa4 /B/\n1 NOTE \xff\xfe\n",

@@ -84,11 +84,12 @@ TEST(ZQUnicode, PrecomposedInRangesAsOnePass) {
   std::mt19937 random(20261221);
   ZQText text;
   while (text.size() < (9u << 20)) text += pieces[random() % std::size(pieces)];
-  ZQParallel::setThreadLimit(1);
-  const ZQText onePass = ZQUnicode::precomposed(text);
-  ZQParallel::setThreadLimit(8);
-  const ZQText ranges = ZQUnicode::precomposed(text);
-  ZQParallel::setThreadLimit(0);
+  auto precomposedWith = [&text](size_t threads) {
+    ThreadLimitScope limit(threads);
+    return ZQUnicode::precomposed(text);
+  };
+  const ZQText onePass = precomposedWith(1);
+  const ZQText ranges = precomposedWith(8);
   EXPECT_FALSE(onePass == text);
   EXPECT_EQ(ranges.size(), onePass.size());
   EXPECT_TRUE(ranges == onePass);

@@ -3,8 +3,10 @@
 // the levels below, and the window survives.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include "ZQMainWindow.h"
@@ -27,6 +29,10 @@ class ZQDeepOutlineTest : public testing::Test {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.openRequest(QString::fromStdString(file.path()));
+    // The outline is the Record tab's; the Person tab comes first.
+    QTabWidget* tabs = window.detailTabs();
+    for (int index = 0; index < tabs->count(); ++index)
+      if (tabs->tabText(index) == QStringLiteral("Record")) tabs->setCurrentIndex(index);
     // Click the person's row, then the "1 NOTE d" line of the outline.
     QTableView* table = window.personTable();
     const QModelIndex cell = table->model()->index(0, 1);
@@ -69,6 +75,16 @@ TEST_F(ZQDeepOutlineTest, TheStarKeyExpandsDownToTheDeepestLevelAndSaysSo) {
   EXPECT_TRUE(ZQRecordOutlineModel::isDepthNote(last));
   EXPECT_FALSE(last.flags() & Qt::ItemIsSelectable);
   EXPECT_FALSE(outline()->model()->hasChildren(last));
+
+  // A banner says so where the user looks; another person takes it away.
+  QLabel* banner = nullptr;
+  for (QLabel* label : outline()->findChildren<QLabel*>())
+    if (label->text() == "Levels below 5,000 are not expanded") banner = label;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->isVisible(); }, 2000));
+  ZQTempFile other("0 @X1@ INDI\n1 NAME Solo /Person/\n");
+  window.openRequest(QString::fromStdString(other.path()));
+  EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(ZQDeepOutlineTest, ExpandAllAndTheModeSwitchStopAtTheSameLevel) {

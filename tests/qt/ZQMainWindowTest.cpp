@@ -73,7 +73,7 @@ class ZQMainWindowTest : public testing::Test {
 }  // namespace
 
 TEST_F(ZQMainWindowTest, AnOpenRequestFillsTheWindow) {
-  EXPECT_EQ(window.windowTitle().toStdString(), "Fernlow 0.2 beta");
+  EXPECT_EQ(window.windowTitle().toStdString(), "test.ged — Fernlow");
   EXPECT_EQ(window.pathLabel()->text().toStdString(), file.path());
   EXPECT_EQ(keys().toStdString(), "I1 I2 I3 I4 I5 I6 I7");
   QStringList titles;

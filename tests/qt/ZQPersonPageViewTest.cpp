@@ -150,6 +150,8 @@ TEST_F(ZQPersonPageViewTest, TheChartShowsAncestorsAndFollowsClicks) {
   EXPECT_EQ(shownKey(), "@I1@");
   EXPECT_EQ(selectedRow(), controller().rowOfPerson(u"@I1@"));
   EXPECT_EQ(chart->keyAt(chart->boxCentre(QStringLiteral("1"))).toStdString(), "@I1@");
+  EXPECT_NE(chart->boxCentre(QStringLiteral("d0")), QPoint(-1, -1));  // the daughter, on the left
+  EXPECT_EQ(chart->boxCentre(QStringLiteral("d1")), QPoint(-1, -1));
 
   const double before = chart->zoom();
   QTest::keyClick(chart, Qt::Key_Plus);
@@ -159,4 +161,15 @@ TEST_F(ZQPersonPageViewTest, TheChartShowsAncestorsAndFollowsClicks) {
 
   window.generationsBox()->setValue(7);
   EXPECT_EQ(controller().pedigreeGenerations(), 7);
+}
+
+TEST_F(ZQPersonPageViewTest, ShowingALineBringsTheOutlineForward) {
+  // Line 20 of the family file is Anne's birth place, under her BIRT line.
+  ASSERT_TRUE(controller().showRecord(u"@I3@", 20));
+  EXPECT_EQ(currentTab().toStdString(), "Record");
+  EXPECT_EQ(shownKey(), "@I3@");
+  EXPECT_EQ(selectedRow(), controller().rowOfPerson(u"@I3@"));
+  const QModelIndex current = outline()->currentIndex();
+  EXPECT_EQ(current.data().toString().toStdString(), "2 PLAC Ely");
+  EXPECT_TRUE(outline()->isExpanded(current.parent()));
 }

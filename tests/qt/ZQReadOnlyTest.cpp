@@ -44,16 +44,15 @@ std::vector<std::string> filesBelow(const fs::path& dir) {
 // Points every place a desktop program may write at one empty folder.
 class IsolatedHome {
  public:
-  IsolatedHome() : root_(fs::temp_directory_path() / ("fernlow-home-" + std::to_string(getpid()))) {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "runtime");
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+  IsolatedHome() : root_("fernlow-home") {
+    fs::create_directories(root() / "runtime");
+    fs::permissions(root() / "runtime", fs::perms::owner_all);
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                                  "XDG_RUNTIME_DIR", "TMPDIR"}) {
       const char* old = std::getenv(variable);
       saved_.emplace_back(variable, old ? std::optional<std::string>(old) : std::nullopt);
     }
-    const std::string home = root_.string();
+    const std::string home = root().string();
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
@@ -69,12 +68,11 @@ class IsolatedHome {
       else
         unsetenv(variable.c_str());
     }
-    fs::remove_all(root_);
   }
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return root_.path(); }
 
  private:
-  fs::path root_;
+  TempDir root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -82,9 +80,8 @@ class IsolatedHome {
 
 TEST(ZQReadOnly, BrowsingAndValidatingChangeNothing) {
   SKIP_WITHOUT_SHARED_DATA();
-  const fs::path folder = fs::temp_directory_path() / ("fernlow-readonly-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const TempDir readOnly("fernlow-readonly");
+  const fs::path& folder = readOnly.path();
   const fs::path file = folder / "royal92.ged";
   fs::copy_file(sharedDataDir() / "royal92.ged", file);
   const std::string bytesBefore = contents(file);
@@ -122,5 +119,4 @@ TEST(ZQReadOnly, BrowsingAndValidatingChangeNothing) {
   EXPECT_EQ(filesBelow(folder), std::vector<std::string>{"royal92.ged"});
   // Only the settings (the recent-documents list) may have been written.
   for (const std::string& path : written) EXPECT_NE(path.find("FernlowTests"), std::string::npos) << path;
-  fs::remove_all(folder);
 }

@@ -66,7 +66,7 @@ class ZQWindowLoadTest : public testing::Test {
 }  // namespace
 
 TEST_F(ZQWindowLoadTest, CancelLeavesTheWindowAsItWas) {
-  ZQTempFile large(manyPersons(300000), "large.ged");
+  ZQTempFile large(manyPersons(100000), "large.ged");
   bool cancelled = false;
   onModalDialog([&cancelled](QWidget* modal) {
     auto* progress = qobject_cast<QProgressDialog*>(modal);
@@ -84,7 +84,7 @@ TEST_F(ZQWindowLoadTest, CancelLeavesTheWindowAsItWas) {
 
   // The next open waits for the cancelled load and then works as usual.
   window.openRequest(QString::fromStdString(large.path()));
-  EXPECT_EQ(rows(), 300000);
+  EXPECT_EQ(rows(), 100000);
 }
 
 namespace {

@@ -1,0 +1,65 @@
+// The table's values kept on the person: they answer as the person's
+// attributes, the parents' roots are those of the parents' records, and a
+// key that several persons share finds the last of their rows.
+
+#include <gtest/gtest.h>
+
+#include "ZQViewerFixture.h"
+
+namespace {
+
+const ZQNode* nodeOf(const ZQAttributeValue* value) {
+  const ZQNodeRef* node = value ? std::get_if<ZQNodeRef>(value) : nullptr;
+  return node ? node->get() : nullptr;
+}
+
+// The last row whose person has the key, or -1: what the row lookup must give.
+int32_t lastRowWithKey(ZQFernlowController& controller, ZQTextView key) {
+  int32_t last = -1;
+  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row)
+    if (controller.personAtRow(row)->rootKey() == key) last = row;
+  return last;
+}
+
+}  // namespace
+
+TEST(ZQPersonTableCells, AnswerAsAttributes) {
+  ZQOpenViewer open;
+  const ZQGedcomRecordSet& records = *open.controller().gedcomRecords();
+  ZQGedcomIndiRecord* anne = records.indiRecords()[2];
+  const ZQGedcomIndiRecord* john = records.indiWithKey(u"@I1@");
+  ASSERT_NE(anne, nullptr);
+  ASSERT_NE(john, nullptr);
+  EXPECT_EQ(std::get<ZQText>(*anne->attributeForKey(ZQText(u"name"))), u"Smith, Anne");
+  EXPECT_EQ(std::get<ZQText>(*anne->attributeForKey(ZQText(u"father"))), u"Smith, John");
+  EXPECT_EQ(nodeOf(anne->attributeForKey(ZQText(u"fatherRoot"))), john->root().get());
+  EXPECT_TRUE(std::holds_alternative<ZQNothing>(*john->attributeForKey(ZQText(u"motherRoot"))));
+  // Other keys stay in the map; a root set by hand replaces the parent's.
+  anne->setAttribute(ZQText(u"x"), ZQText(u"other"));
+  EXPECT_EQ(std::get<ZQText>(*anne->attributeForKey(ZQText(u"other"))), u"x");
+  anne->setAttribute(ZQNothing{}, ZQText(u"fatherRoot"));
+  EXPECT_TRUE(std::holds_alternative<ZQNothing>(*anne->attributeForKey(ZQText(u"fatherRoot"))));
+  EXPECT_EQ(nodeOf(anne->attributeForKey(ZQText(u"motherRoot"))), records.indiWithKey(u"@I2@")->root().get());
+  EXPECT_EQ(anne->attributeForKey(ZQText(u"nosuch")), nullptr);
+}
+
+// A loaded file lists each key once, but the rows may be given any list:
+// here a person twice, and another record under a key of the file.
+TEST(ZQPersonTableCells, SharedKeyFindsItsLastRow) {
+  ZQOpenViewer open;
+  ZQFernlowController& controller = open.controller();
+  const std::vector<ZQGedcomIndiRecord*>& persons = controller.gedcomRecords()->indiRecords();
+  const std::vector<ZQTextView> lines = {u"0 @I1@ INDI", u"1 NAME Abel /Zorn/"};
+  std::optional<ZQGedcomRecordList> other = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr);
+  ASSERT_TRUE(other && other->size() == 1);
+  auto* twin = dynamic_cast<ZQGedcomIndiRecord*>(other->front().get());
+  ASSERT_NE(twin, nullptr);
+  const std::vector<ZQGedcomIndiRecord*> rows = {persons[0], persons[3], twin, persons[0], persons[6], persons[3]};
+  controller.setupTableData(&rows);
+  for (const char16_t* column : {u"", u"name", u"name", u"birthYear", u"id"}) {
+    SCOPED_TRACE(toUtf8(column));
+    if (*column) controller.tableViewDidClickTableColumn(column);
+    for (const char16_t* key : {u"@I1@", u"@I4@", u"@I7@", u"@I2@"})
+      EXPECT_EQ(controller.rowOfPerson(key), lastRowWithKey(controller, key)) << toUtf8(key);
+  }
+}
