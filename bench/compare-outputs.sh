@@ -4,7 +4,8 @@
 # standard output, standard error or exit status differs. Prints one line
 # per difference and a summary; exits 1 when anything differs.
 #   bench/compare-outputs.sh BEFORE_CLI [AFTER_CLI] [--no-large]
-# AFTER_CLI defaults to this tree's build/app/cli/fernlow-cli.
+# AFTER_CLI defaults to this tree's build/app/cli/fernlow-cli. ONLY=PATTERN
+# compares only the files whose names match it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 before=${1:?usage: bench/compare-outputs.sh BEFORE_CLI [AFTER_CLI] [--no-large]}
@@ -64,6 +65,8 @@ first_surname() {  # file -> a search text
 
 for file in "${files[@]}"; do
   name=${file##*/}
+  # shellcheck disable=SC2053
+  [[ $name == ${ONLY:-*} ]] || continue
   indi=$(first_key "$file" INDI)
   fam=$(first_key "$file" FAM)
   surname=$(first_surname "$file")
