@@ -28,7 +28,7 @@ fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-runs=0 differences=0
+runs=0 differences=0 compared=0
 
 # Runs one command with both builds and compares what they write.
 compare() {  # label args...
@@ -67,11 +67,12 @@ for file in "${files[@]}"; do
   name=${file##*/}
   # shellcheck disable=SC2053
   [[ $name == ${ONLY:-*} ]] || continue
+  compared=$((compared + 1))
   indi=$(first_key "$file" INDI)
   fam=$(first_key "$file" FAM)
   surname=$(first_surname "$file")
   big=no
-  [ "$(stat -c %s "$file")" -gt 10000000 ] && big=yes
+  [ "$(stat -L -c %s "$file")" -gt 10000000 ] && big=yes
   for deliverable in intel powerpc; do
     d=(--deliverable "$deliverable")
     compare "$name $deliverable" "${d[@]}" load "$file"
@@ -104,5 +105,5 @@ for file in "${files[@]}"; do
     fi
   done
 done
-echo "compare-outputs: $runs commands on ${#files[@]} files, $differences differences"
+echo "compare-outputs: $runs commands on $compared files, $differences differences"
 [ "$differences" -eq 0 ]
