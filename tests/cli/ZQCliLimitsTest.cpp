@@ -55,6 +55,10 @@ LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rl
     close(outPipe[0]);
     dup2(err, 2);
     if (addressSpace) {
+      // Each thread's heap arena reserves address space of its own, so how
+      // much a run reserves would depend on how many threads got work: with
+      // few arenas the limit measures what the run takes.
+      setenv("MALLOC_ARENA_MAX", "2", 1);
       const rlimit limit{addressSpace, addressSpace};
       setrlimit(RLIMIT_AS, &limit);
     }
