@@ -6,6 +6,8 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSpecification.h"
+#include "ZQRuleChoice.h"
+#include "ZQValidationRun.h"
 #include "ZQLabelPort.h"
 #include "ZQOpenPanelPort.h"
 #include "ZQOutlinePort.h"
@@ -80,6 +82,8 @@ void ZQFernlowController::releaseDocument() {
   views_.personOutline->reloadData();
   views_.personTable->reloadData();
   gedcomRecords_ = nullptr;
+  lastValidation_.reset();
+  lastRulePath_.reset();
   gedcomFile_.reset();
   problems_ = ZQProblemList();
 }
@@ -123,12 +127,18 @@ void ZQFernlowController::refreshAfterOpen() {
   views_.window->problemsChanged();
 }
 
-void ZQFernlowController::validate() {
-  ZQOptText path = ZQResources::pathForResource(u"Gedcom5.5", u"spec");
-  auto specification = ZQGedcomSpecification::initFromFile(path);
-  if (specification && gedcomRecords_) {
-    specification->validateIndiRecords(gedcomRecords_);
-    ZQValidationProblems::addTo(*gedcomRecords_, problems_);
+void ZQFernlowController::validate() { validateWith(ZQRuleChoice::declaredBy(gedcomRecords_)); }
+
+void ZQFernlowController::validateWith(const ZQRuleChoice& choice) {
+  if (gedcomRecords_) {
+    // A run only adds or raises codes, so other rules start from none.
+    const ZQOptText path = choice.rulePath();
+    const bool otherRules = lastRulePath_.has_value() && lastRulePath_ != path;
+    lastValidation_ = std::make_unique<ZQValidationResult>(ZQValidationRun::run(gedcomRecords_, choice, otherRules));
+    if (lastValidation_->validated) {
+      lastRulePath_ = path;
+      ZQValidationProblems::addTo(*lastValidation_, problems_);
+    }
   }
   views_.personTable->reloadData();
   views_.personOutline->reloadData();

@@ -26,6 +26,8 @@ class ZQGedcomFile;
 class ZQGedcomIndiRecord;
 class ZQGedcomRecord;
 class ZQGedcomRecordSet;
+class ZQRuleChoice;
+struct ZQValidationResult;
 
 class ZQFernlowController {
  public:
@@ -44,7 +46,12 @@ class ZQFernlowController {
   bool applicationOpenFile(const ZQOptText& path);
   void quit();
   bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+  // Validate with the rules of the version the file declares.
   void validate();
+  // Validate with the rules chosen (Tools > Validate Against, --against, --rules).
+  void validateWith(const ZQRuleChoice& choice);
+  // The last Validate of the open document: its summary and reasons; null before.
+  const ZQValidationResult* lastValidation() const { return lastValidation_.get(); }
 
   // The person table's data source and delegate. Columns are identifiers.
   int32_t numberOfRowsInTableView() const;
@@ -176,6 +183,8 @@ class ZQFernlowController {
   ZQNavigationQueue personQueue_;
   ZQOptText lastCol_;
   bool sortAscending_ = true;
+  std::unique_ptr<ZQValidationResult> lastValidation_;
+  ZQOptText lastRulePath_;  // the rules of the last Validate of the open document
   bool fallsBackToWordSearch_ = false;
   std::vector<ZQText> searchMatches_;
   ZQProblemList problems_;
@@ -198,6 +207,8 @@ ZQText stateConvert(const ZQText& place);
 // Black, or orange for a node marked "badchild" and red for one marked
 // "bad" by validation; black for no node.
 ZQTextColour validationColour(const ZQNode* node);
+// The reasons Validate gave for the node's line, one a line; absent for none.
+ZQOptText validationReason(const ZQNode* node);
 
 // The value of the node's first NAME, PLAC or DATE child.
 ZQOptText nameString(const ZQNode& node);

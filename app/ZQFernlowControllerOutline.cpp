@@ -107,6 +107,12 @@ ZQTextColour validationColour(const ZQNode* node) {
   return ZQTextColour::Black;
 }
 
+ZQOptText validationReason(const ZQNode* node) {
+  const ZQAttributeValue* reason = node ? node->attributeForKey(u"validreason") : nullptr;
+  const ZQText* text = reason ? std::get_if<ZQText>(reason) : nullptr;
+  return text ? ZQOptText(*text) : std::nullopt;
+}
+
 ZQTextColour ZQFernlowController::outlineViewWillDisplayCell(const ZQNode* item) const {
   return validationColour(item);
 }

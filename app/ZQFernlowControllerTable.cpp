@@ -31,12 +31,14 @@ const ZQText kFather = u"father";
 const ZQText kMother = u"mother";
 const ZQText kGlunk = u"glunk";
 
-// The cell of a column that shows its own attribute, or none.
+// The cell of a column that shows its own attribute, or none ("id" shows
+// the "key" cell; any other column, "key" itself included, shows "glunk").
 std::optional<Cell> cellOfColumn(const ZQText& column) {
-  if (column == kId) return std::nullopt;  // "id" shows the "key" cell
   const std::optional<Cell> cell = ZQIndiTableCells::cellOfKey(column);
-  if (cell == Cell::FatherRoot || cell == Cell::MotherRoot) return std::nullopt;
-  return cell;
+  if (cell == Cell::Name || cell == Cell::BirthYear || cell == Cell::BirthPlace || cell == Cell::DeathYear ||
+      cell == Cell::DeathPlace || cell == Cell::Father || cell == Cell::Mother)
+    return cell;
+  return std::nullopt;
 }
 
 // The cell of a column sorted by value, then name, or none.

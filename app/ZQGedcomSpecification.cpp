@@ -57,6 +57,13 @@ bool hasCode(const ZQNode* node, const ZQText& code) {
 
 void mark(ZQNode* node, const ZQText& code) { node->setAttribute(code, kValidCode); }
 
+using LineAndList = std::pair<const ZQNode*, int32_t>;
+struct LineAndListHash {
+  size_t operator()(const LineAndList& key) const {
+    return std::hash<const ZQNode*>{}(key.first) * 31 + std::hash<int32_t>{}(key.second);
+  }
+};
+
 }  // namespace
 
 ZQGedcomSpecification::ZQGedcomSpecification(ZQText specification) : specification_(std::move(specification)) {}
@@ -77,6 +84,8 @@ std::unique_ptr<ZQGedcomSpecification> ZQGedcomSpecification::initFromSpecificat
   validator->buildMaps();
   validator->compile();
   if (validator->rejectSelfReference()) return nullptr;
+  validator->computeAddresses();
+  validator->computePlaces();
   return validator;
 }
 
@@ -322,6 +331,117 @@ bool ZQGedcomSpecification::acceptsTag(const Item& item, int32_t tag) const {
   return std::find(begin, end, tag) != end;
 }
 
+void ZQGedcomSpecification::computeAddresses() {
+  addresses_.assign(items_.size(), ZQText());
+  if (!rules_->children()) return;
+  struct Step {
+    int32_t list;
+    ZQText address;
+  };
+  std::vector<Step> pending;
+  for (const ZQNodeRef& rule : *rules_->children()) pending.push_back({listOf(rule.get()), rule->name() + u" "});
+  while (!pending.empty()) {
+    Step step = std::move(pending.back());
+    pending.pop_back();
+    const List& list = lists_[static_cast<size_t>(step.list)];
+    for (int32_t index = list.begin; index < list.end; ++index) {
+      const Item& item = items_[static_cast<size_t>(index)];
+      if (item.kind != ItemKind::Tag && item.kind != ItemKind::TagSet) continue;
+      const ZQNode* node = lists_[static_cast<size_t>(item.ownList)].node;
+      ZQText& address = addresses_[static_cast<size_t>(index)];
+      address = step.address + node->name();
+      pending.push_back({item.ownList, address + u"."});
+    }
+  }
+}
+
+int32_t ZQGedcomSpecification::recordItem(const ZQText& tag) const {
+  auto item = recordMap_.find(tag);
+  if (item == recordMap_.end() || !item->second->parent()) return -1;
+  // A record rule's first item is its record tag.
+  const int32_t rule = listOf(item->second->parent());
+  return rule < 0 ? -1 : lists_[static_cast<size_t>(rule)].begin;
+}
+
+// For each place, every tag with the first item that accepts it, sorted by
+// tag number, so that the reasons find a line's item by a binary search.
+void ZQGedcomSpecification::computePlaces() {
+  placeBegin_.assign(lists_.size() + 1, 0);
+  std::vector<int32_t> seenIn(tagNumbers_.size(), -1);  // the place that last took the tag
+  struct Step {
+    int32_t next;
+    int32_t end;
+  };
+  std::vector<Step> pending;
+  auto take = [&](int32_t place, int32_t tag, int32_t item) {
+    if (tag < 0 || seenIn[static_cast<size_t>(tag)] == place) return;
+    seenIn[static_cast<size_t>(tag)] = place;
+    placeTags_.push_back({tag, item});
+  };
+  for (size_t place = 0; place < lists_.size(); ++place) {
+    const auto placeNumber = static_cast<int32_t>(place);
+    placeBegin_[place] = static_cast<int32_t>(placeTags_.size());
+    // Items in the order matching tries them; references never lead back
+    // to themselves without a tag (see rejectSelfReference), so this ends.
+    pending.assign(1, {lists_[place].begin, lists_[place].end});
+    while (!pending.empty()) {
+      Step& step = pending.back();
+      if (step.next == step.end) {
+        pending.pop_back();
+        continue;
+      }
+      const int32_t index = step.next++;
+      const Item& item = items_[static_cast<size_t>(index)];
+      if (item.kind == ItemKind::Rule && item.referencedList >= 0) {
+        const List& rule = lists_[static_cast<size_t>(item.referencedList)];
+        pending.push_back({rule.begin, rule.end});
+      } else if (item.kind == ItemKind::Tag) {
+        take(placeNumber, item.tag, index);
+      } else if (item.kind == ItemKind::TagSet) {
+        for (int32_t tag = item.tagsBegin; tag < item.tagsEnd; ++tag)
+          take(placeNumber, tagSetTags_[static_cast<size_t>(tag)], index);
+      }
+    }
+    std::sort(placeTags_.begin() + placeBegin_[place], placeTags_.end());
+  }
+  placeBegin_[lists_.size()] = static_cast<int32_t>(placeTags_.size());
+}
+
+int32_t ZQGedcomSpecification::acceptingItem(int32_t place, const ZQText& tag) const {
+  const int32_t number = tagNumber(tag);
+  if (place < 0 || static_cast<size_t>(place) >= lists_.size() || number < 0) return -1;
+  const auto begin = placeTags_.begin() + placeBegin_[static_cast<size_t>(place)];
+  const auto end = placeTags_.begin() + placeBegin_[static_cast<size_t>(place) + 1];
+  auto found = std::lower_bound(begin, end, std::pair<int32_t, int32_t>(number, -1));
+  return found != end && found->first == number ? found->second : -1;
+}
+
+int32_t ZQGedcomSpecification::placeBelow(int32_t item) const {
+  return item < 0 ? -1 : items_[static_cast<size_t>(item)].ownList;
+}
+
+const ZQText& ZQGedcomSpecification::itemAddress(int32_t item) const {
+  static const ZQText kNone;
+  return item < 0 || static_cast<size_t>(item) >= addresses_.size() ? kNone : addresses_[static_cast<size_t>(item)];
+}
+
+void ZQGedcomSpecification::clearCodes(ZQNode* root) {
+  if (!root) return;
+  std::vector<ZQNode*> pending{root};
+  while (!pending.empty()) {
+    ZQNode* line = pending.back();
+    pending.pop_back();
+    if (const ZQAttributeMap* attributes = line->attributes()) {
+      auto kept = std::make_unique<ZQAttributeMap>(*attributes);
+      kept->erase(kValidCode);
+      kept->erase(u"validreason");
+      line->setAttributes(std::move(kept));
+    }
+    if (line->children())
+      for (const ZQNodeRef& child : *line->children()) pending.push_back(child.get());
+  }
+}
+
 void ZQGedcomSpecification::validateRecord(ZQNode* root) {
   if (!root) return;
   auto item = recordMap_.find(root->name());
@@ -343,6 +463,16 @@ void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordS
   const size_t ranges = ZQParallel::rangeCount(persons.size(), kMinimumRange);
   ZQParallel::runInRanges(persons.size(), ranges, [&](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) validateRecord(persons[i]);
+  });
+}
+
+void ZQGedcomSpecification::validateRecords(const ZQGedcomRecordSet* recordSet) {
+  if (!recordSet || !recordSet->records()) return;
+  constexpr size_t kMinimumRange = 1024;
+  const ZQGedcomRecordList& records = *recordSet->records();
+  const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
+  ZQParallel::runInRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) validateRecord(records[i].get());
   });
 }
 
@@ -374,12 +504,25 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
     int32_t tag;   // node frame: the number of the line's tag
     bool isList;
     bool failed;   // list frame: a line below was accepted by no item
+    bool viaReference;  // node frame: the items of a referenced rule
   };
   std::vector<Frame> stack;
   Outcome returned = Outcome::None;
 
-  auto enterNode = [&](ZQNode* node, int32_t list, int32_t tag) {
-    stack.push_back({node, list, 0, tag, false, false});
+  // A rule file can offer one line the same referenced rule along many
+  // paths (a : NOTE [ a ] NOTE [ a ] ;), and a search without memory then
+  // takes time exponential in the depth. The outcome of a line against a
+  // rule depends on nothing but the two, and trying it again only writes
+  // the "good" marks the first attempt wrote, so once a record has taken
+  // many steps the outcomes of referenced rules are remembered
+  // (memoization): the marks stay exactly those of the full search.
+  constexpr int64_t kStepsBeforeMemory = 1 << 18;
+  int64_t steps = 0;
+  std::unordered_map<LineAndList, bool, LineAndListHash> outcomes;
+
+  auto enterNode = [&](ZQNode* node, int32_t list, int32_t tag, bool viaReference = false) {
+    ++steps;
+    stack.push_back({node, list, 0, tag, false, false, viaReference});
   };
   // Outcome::None: the call waits on the stack.
   auto enterList = [&](ZQNode* node, int32_t list) {
@@ -387,8 +530,20 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
     if (node->numChildren() == 0) return Outcome::Accepted;
     if (list < 0 || lists_[static_cast<size_t>(list)].begin == lists_[static_cast<size_t>(list)].end)
       return Outcome::Rejected;  // no item to accept anything, so nothing below gets a mark
-    stack.push_back({node, list, 0, -1, true, false});
+    ++steps;
+    stack.push_back({node, list, 0, -1, true, false, false});
     return Outcome::None;
+  };
+
+  auto remember = [&](const Frame& frame, bool accepted) {
+    if (frame.viaReference && steps > kStepsBeforeMemory)
+      outcomes[{frame.node, frame.list}] = accepted;
+  };
+  auto recalled = [&](const ZQNode* node, int32_t list) -> std::optional<bool> {
+    if (steps <= kStepsBeforeMemory) return std::nullopt;
+    auto found = outcomes.find({node, list});
+    if (found == outcomes.end()) return std::nullopt;
+    return found->second;
   };
 
   if (wholeList)
@@ -416,6 +571,7 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
 
     // A node frame whose last attempt succeeded accepts its line.
     if (returned == Outcome::Accepted) {
+      remember(stack[top], true);
       stack.pop_back();
       continue;
     }
@@ -428,7 +584,11 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
       const Item& item = items_[static_cast<size_t>(list.begin + stack[top].next++)];
       if (item.kind == ItemKind::Rule) {
         if (item.referencedList < 0) continue;
-        enterNode(node, item.referencedList, tag);
+        if (const std::optional<bool> known = recalled(node, item.referencedList)) {
+          if (*known) returned = Outcome::Accepted;
+          continue;
+        }
+        enterNode(node, item.referencedList, tag, true);
         waiting = true;
       } else if (acceptsTag(item, tag)) {
         const Outcome outcome = enterList(node, item.ownList);
@@ -440,6 +600,7 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
     }
     if (waiting) continue;
     if (returned == Outcome::None) returned = Outcome::Rejected;
+    remember(stack[top], returned == Outcome::Accepted);
     stack.pop_back();
   }
   return returned == Outcome::Accepted;

@@ -60,6 +60,11 @@ class ZQGedcomSpecification {
   // Every person record of the set: the Validate command. Large sets are
   // validated in ranges of persons side by side; the marks are the same.
   void validateIndiRecords(const ZQGedcomRecordSet* recordSet);
+  // Every record of the set, persons, families, the header and the rest.
+  void validateRecords(const ZQGedcomRecordSet* recordSet);
+  // Removes the codes from every line of the record, so that a run with
+  // other rules starts afresh (a run only ever adds or raises codes).
+  static void clearCodes(ZQNode* root);
   // Every line directly below `node` is accepted by the items of `rule` (a
   // rule or item node of this validator). Marks `node` "good" first.
   bool validateList(ZQNode* node, const ZQNode* rule);
@@ -70,6 +75,23 @@ class ZQGedcomSpecification {
   // Turns every "good" line with a line below it that is not "good" into
   // "badchild".
   static void setBadChildren(ZQNode* node);
+
+  // The rules as the reasons for a line's code read them. A place is the
+  // set of items that the lines directly below one line are tried against;
+  // an item is one tag or tag-set item of the rules. -1 stands for none.
+  // The item of a record rule's record tag.
+  int32_t recordItem(const ZQText& tag) const;
+  // The first item of the place (rule references followed in order) whose
+  // tag is `tag`.
+  int32_t acceptingItem(int32_t place, const ZQText& tag) const;
+  int32_t numItems() const { return static_cast<int32_t>(items_.size()); }
+  // The place of the lines below a line that `item` accepted.
+  int32_t placeBelow(int32_t item) const;
+  // Whether any item of the rules names the tag.
+  bool knowsTag(const ZQText& tag) const { return tagNumber(tag) >= 0; }
+  // "rule TAG.TAG": the rule an item stands in and the tags of the items
+  // from the rule's top down to it; empty for a rule reference.
+  const ZQText& itemAddress(int32_t item) const;
 
  private:
   enum class ItemKind : uint8_t { None, Tag, TagSet, Rule };
@@ -95,6 +117,9 @@ class ZQGedcomSpecification {
   int32_t listOf(const ZQNode* node) const;
   bool match(ZQNode* node, int32_t list, bool wholeList);
   bool acceptsTag(const Item& item, int32_t tag) const;
+  void computeAddresses();
+  void computePlaces();
+  int32_t firstAcceptingItem(int32_t place, int32_t tag) const;
 
   ZQRuleMap ruleMap_;
   ZQRuleMap recordMap_;
@@ -107,4 +132,9 @@ class ZQGedcomSpecification {
   std::vector<Item> items_;
   std::vector<List> lists_;
   std::unordered_map<const ZQNode*, int32_t> listOfNode_;
+  std::vector<ZQText> addresses_;  // beside items_
+  // Each place's tags with the first item that accepts each, by tag number:
+  // placeTags_[placeBegin_[place] .. placeBegin_[place + 1]).
+  std::vector<std::pair<int32_t, int32_t>> placeTags_;
+  std::vector<int32_t> placeBegin_;
 };

@@ -1,19 +1,23 @@
 #pragma once
-// Validate's red lines as problems: after a run of the rule validation, one
-// problem for every line of a person record marked "bad", with its line,
-// the person's key and "TAG is not allowed here". The one place that turns
-// marks into words, so that a reason for each mark can be added here.
+// Validate's findings as problems: after a run, one problem for every line
+// with a reason (ZQValidationReasons: each red line, and each finding of
+// the version's tables), with its line, its record's key, its severity,
+// its kind and the reason as the message. The one place that puts
+// Validate's words into the problems list.
 
 #include <string>
 
-class ZQGedcomRecordSet;
 class ZQProblemList;
+struct ZQValidationResult;
 
 class ZQValidationProblems {
  public:
-  static constexpr const char* kKind = "not-allowed";
+  // The kinds Validate gives its problems (see ZQValidationReasons.h).
+  static constexpr const char* kKinds[] = {"user-tag",       "unknown-tag",          "misplaced-tag",
+                                           "below-bad-line", "too-many",             "missing-substructure",
+                                           "bad-value",      "bad-date",             "wrong-pointer"};
 
-  // Replaces the list's problems of this kind by those of the marks the
-  // persons' trees carry now, and puts the list back in line order.
-  static void addTo(const ZQGedcomRecordSet& recordSet, ZQProblemList& problems);
+  // Replaces the list's problems of those kinds by the run's, and puts the
+  // list back in line order.
+  static void addTo(const ZQValidationResult& result, ZQProblemList& problems);
 };

@@ -4,7 +4,8 @@
 # standard output, standard error or exit status differs. Prints one line
 # per difference and a summary; exits 1 when anything differs.
 #   bench/compare-outputs.sh BEFORE_CLI [AFTER_CLI] [--no-large]
-# AFTER_CLI defaults to this tree's build/app/cli/fernlow-cli.
+# AFTER_CLI defaults to this tree's build/app/cli/fernlow-cli. ONLY=PATTERN
+# compares only the files whose names match it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 before=${1:?usage: bench/compare-outputs.sh BEFORE_CLI [AFTER_CLI] [--no-large]}
@@ -27,7 +28,7 @@ fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-runs=0 differences=0
+runs=0 differences=0 compared=0
 
 # Runs one command with both builds and compares what they write.
 compare() {  # label args...
@@ -64,11 +65,14 @@ first_surname() {  # file -> a search text
 
 for file in "${files[@]}"; do
   name=${file##*/}
+  # shellcheck disable=SC2053
+  [[ $name == ${ONLY:-*} ]] || continue
+  compared=$((compared + 1))
   indi=$(first_key "$file" INDI)
   fam=$(first_key "$file" FAM)
   surname=$(first_surname "$file")
   big=no
-  [ "$(stat -c %s "$file")" -gt 10000000 ] && big=yes
+  [ "$(stat -L -c %s "$file")" -gt 10000000 ] && big=yes
   for deliverable in intel powerpc; do
     d=(--deliverable "$deliverable")
     compare "$name $deliverable" "${d[@]}" load "$file"
@@ -101,5 +105,5 @@ for file in "${files[@]}"; do
     fi
   done
 done
-echo "compare-outputs: $runs commands on ${#files[@]} files, $differences differences"
+echo "compare-outputs: $runs commands on $compared files, $differences differences"
 [ "$differences" -eq 0 ]

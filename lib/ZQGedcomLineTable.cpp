@@ -19,13 +19,15 @@ ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTe
 
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
-void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber) {
+void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber, bool gedcom7) {
   Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
   if (parts.value) {
-    const ZQTextView held = arena_->hold(*parts.value);
+    ZQTextView value = *parts.value;
+    if (gedcom7 && value.starts_with(u"@@")) value.remove_prefix(1);
+    const ZQTextView held = arena_->hold(value);
     line.value = startOf(held);
     line.valueSize = static_cast<uint32_t>(held.size());
-    if (isCrossReference(held)) line.tagAndFlags |= Line::kLinks;
+    if (isCrossReference(held) && !(gedcom7 && held == u"@VOID@")) line.tagAndFlags |= Line::kLinks;
   }
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);

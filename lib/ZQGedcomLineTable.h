@@ -58,7 +58,9 @@ class ZQGedcomLineTable {
   static std::shared_ptr<ZQGedcomLineTable> fromTree(const ZQGedcomNode& root);
 
   void reserve(size_t count) { lines_.reserve(count); }
-  void add(const ZQGedcomNode::Parts& parts, int32_t lineNumber);
+  // `gedcom7`: the line is read as GEDCOM 7.0 reads it, where @VOID@ is the
+  // null pointer (no link) and a value's leading "@@" stands for one "@".
+  void add(const ZQGedcomNode::Parts& parts, int32_t lineNumber, bool gedcom7 = false);
   uint32_t size() const { return static_cast<uint32_t>(lines_.size()); }
   std::span<const Line> lines(uint32_t first, uint32_t count) const { return {lines_.data() + first, count}; }
   // The tag and the key of one of the table's lines.

@@ -202,7 +202,8 @@ std::string lineSyntaxMessage(int32_t lineNumber, ZQTextView line) {
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
                               int64_t* numNodes, size_t expectedLines,
-                              const std::shared_ptr<const void>& textOwner = nullptr, ZQTextView text = {}) {
+                              const std::shared_ptr<const void>& textOwner = nullptr, ZQTextView text = {},
+                              bool gedcom7 = false) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
   const auto table = std::make_shared<ZQGedcomLineTable>(textOwner, text);
@@ -281,7 +282,7 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       strayLast = lineNumber;
       continue;
     }
-    table->add(*parts, lineNumber);
+    table->add(*parts, lineNumber, gedcom7);
   }
   finishRecord();
   reportStrayLines();
@@ -338,7 +339,7 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
 }
 
 ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
-                                                         std::shared_ptr<const void> textOwner) {
+                                                         std::shared_ptr<const void> textOwner, bool gedcom7) {
   // Cut into ranges that each start with a record, grouped side by side.
   const std::vector<size_t> starts = ZQParallel::rangeStarts(
       text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); });
@@ -355,7 +356,7 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   std::vector<Range> results = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Range result;
     result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0, errors ? &result.errors : nullptr,
-                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text);
+                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7);
     return result;
   });
 

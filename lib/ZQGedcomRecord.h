@@ -119,10 +119,12 @@ class ZQGedcomRecord {
   // The same for a whole text, cut into lines as ZQUnicode::splitLines cuts
   // it; a large text is grouped in ranges side by side, with the same result.
   // With an owner that keeps the text alive, the lines refer into the text
-  // instead of copying their key and value.
+  // instead of copying their key and value. `gedcom7` reads the values as
+  // GEDCOM 7.0 does (see ZQGedcomLineTable::add).
   static ZQGedcomRecordList gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
                                                   int64_t* numNodes = nullptr,
-                                                  std::shared_ptr<const void> textOwner = nullptr);
+                                                  std::shared_ptr<const void> textOwner = nullptr,
+                                                  bool gedcom7 = false);
 
   // The record of the right kind for a finished tree: INDI, FAM, SOUR or plain.
   static std::unique_ptr<ZQGedcomRecord> makeRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);

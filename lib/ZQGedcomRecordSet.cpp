@@ -76,6 +76,37 @@ struct ZQGedcomRecordSet::IndexEntry {
   }
 };
 
+// Whether the header (the lines up to the second level-0 line) holds
+// "1 GEDC" with "2 VERS 7" or "2 VERS 7.x" below it. Read from the text
+// before the grouping, which reads a 7.x file's values as 7.0 does.
+bool ZQGedcomRecordSet::declaresGedcom7(ZQTextView text) {
+  // A header of more lines than this is no header a program wrote; a text
+  // that is one huge record is not read to its end for it.
+  constexpr int32_t kMostHeaderLines = 10000;
+  bool inGedc = false;
+  int32_t recordLines = 0;
+  size_t start = 0;
+  for (int32_t lines = 0; start < text.size() && lines < kMostHeaderLines; ++lines) {
+    size_t end = start;
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+    ZQOptText error;
+    const std::optional<ZQGedcomNode::Parts> parts = ZQGedcomNode::parse(text.substr(start, end - start), error);
+    start = end + 1;
+    if (!parts) continue;
+    if (parts->level == 0 && ++recordLines > 1) return false;
+    if (parts->level == 1) inGedc = parts->tag == u"GEDC";
+    if (inGedc && parts->level == 2 && parts->tag == u"VERS" && parts->value) {
+      const ZQTextView version = *parts->value;
+      return version == u"7" || (version.size() > 2 && version.starts_with(u"7."));
+    }
+  }
+  return false;
+}
+
+bool ZQGedcomRecordSet::isNullPointer(ZQOptTextView value) const {
+  return declaresGedcom7_ && value && *value == u"@VOID@";
+}
+
 ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors)
     : ZQGedcomRecordSet(text, errors, nullptr) {}
 
@@ -88,7 +119,9 @@ ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErr
 ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
 void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner) {
-  if (text) records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner));
+  declaresGedcom7_ = text && declaresGedcom7(*text);
+  if (text)
+    records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_);
   if (text && count() == 0) reportNoRecords(*text);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();

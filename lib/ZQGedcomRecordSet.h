@@ -67,6 +67,13 @@ class ZQGedcomRecordSet {
   // The number of lines of all records, HEAD and TRLR included.
   int32_t numNodes() const;
 
+  // Whether the header declares GEDCOM 7.x (HEAD.GEDC.VERS 7 or 7.something):
+  // then @VOID@ is the null pointer, which names no record and is never a
+  // missing one, and a value's leading "@@" reads as one "@".
+  bool declaresGedcom7() const { return declaresGedcom7_; }
+  static bool declaresGedcom7(ZQTextView text);
+  bool isNullPointer(ZQOptTextView value) const;
+
   // Absent for an absent or unknown key.
   ZQGedcomIndiRecord* indiWithKey(std::optional<ZQTextView> key) const;
   ZQGedcomFamRecord* famWithKey(std::optional<ZQTextView> key) const;
@@ -177,6 +184,7 @@ class ZQGedcomRecordSet {
   ZQOptText path_;
   std::optional<ZQGedcomRecordList> records_;
   int64_t numNodes_ = 0;  // counted by the grouping: the records do not change afterwards
+  bool declaresGedcom7_ = false;
   std::vector<ZQGedcomIndiRecord*> indiRecords_;
   std::vector<ZQGedcomFamRecord*> famRecords_;
   std::vector<ZQGedcomSourRecord*> sourRecords_;

@@ -330,6 +330,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
 
   int32_t childTotal = 0;
   person.forEachChild(u"FAMC", [&](const Line& famc) {
+    if (isNullPointer(famc.valueText())) return;  // GEDCOM 7.0's @VOID@: no family, rightly
     const auto family = [&famc] { return show(famc.valueText()); };
     const ZQGedcomFamRecord* named = familyNamedBy(famc.valueText(), famc.lineNumber, errors);
     // The line-number form of the same count reports an undefined family
@@ -381,6 +382,7 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
 
   person.forEachChild(u"FAMS", [&](const Line& fams) {
+    if (isNullPointer(fams.valueText())) return;
     const auto family = [&fams] { return show(fams.valueText()); };
     const ZQGedcomFamRecord* named = familyNamedBy(fams.valueText(), fams.lineNumber, errors);
     const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
@@ -477,7 +479,7 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
   // a wrong role, so only a missing link back and repeated links are left.
   const auto reportLinks = [&](const Line& line, const ZQGedcomIndiRecord* person, const char* role,
                                const char* linkBack, const ZQGedcomRecordLinkIndex::Match& links) {
-    if (!errors) return;
+    if (!errors || isNullPointer(line.valueText())) return;  // 7.0's @VOID@ names no one, rightly
     if (!person) return reportNotALink(family, line, errors);
     if (links.total() == 1) return;
     const std::string who = utf8(person->key());
@@ -494,6 +496,7 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
 
   family.forEachChild(u"HUSB", [&](const Line& husb) {
     const auto person = [&husb] { return show(husb.valueText()); };
+    if (isNullPointer(husb.valueText())) return;  // GEDCOM 7.0's @VOID@: no husband, rightly
     const ZQGedcomIndiRecord* husband = indiWithKey(husb.valueText());
     if (!husband) {
       addError(errors, ZQGedcomErrorUndefinedKey, husb.lineNumber, message("INDI {} undefined", person()));

@@ -11,6 +11,16 @@
 #include <string_view>
 #include <system_error>
 
+// AddressSanitizer and ThreadSanitizer reserve more address space than any
+// memory limit of a test leaves, so tests under such a limit skip there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE 1
+#endif
+#endif
+
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQText.h"

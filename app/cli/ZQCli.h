@@ -77,6 +77,17 @@ bool cliParse(const ZQCliArgs& args, const std::vector<std::string_view>& knownF
               const std::vector<ZQCliValueOption>& valueOptions, size_t positionalCount, ZQCliParsed& parsed,
               std::string& message);
 
+// The options that choose the rules of validate, table --validate and
+// outline --validate: "--rules F" or "--against 5.5|5.5.1|7.0".
+inline const std::vector<ZQCliValueOption> kCliRuleOptions = {{"--rules", "a rule file"},
+                                                               {"--against", "a version: 5.5, 5.5.1 or 7.0"}};
+class ZQGedcomRecordSet;
+class ZQRuleChoice;
+// The rules those options name, else the version the file declares; false
+// with a message for both options at once or an unknown version.
+bool cliRuleChoice(const ZQCliParsed& parsed, const ZQGedcomRecordSet* recordSet, ZQRuleChoice& choice,
+                   std::string& message);
+
 // Writes "fernlow-cli: MESSAGE" and the command's usage to standard error; gives kCliUsage.
 int cliUsageError(const ZQCliCommand& command, std::string_view message);
 // Writes "fernlow-cli: MESSAGE" to standard error.

@@ -1,4 +1,4 @@
-// fernlow-cli outline FILE KEY [--labelled] [--expand-all] [--validate]: a
+// fernlow-cli outline FILE KEY [--labelled] [--expand-all] [--validate [--rules F | --against V]]: a
 // person's record as the outline shows it once the person is selected, with
 // every line listed (indented two spaces a level, at most 100 levels).
 
@@ -10,14 +10,17 @@
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliOutput.h"
+#include "ZQRuleChoice.h"
 #include "ZQHeadlessViewer.h"
 
 int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
-  if (!cliParse(args, {"--labelled", "--expand-all", "--validate"}, 2, parsed, message)) {
+  if (!cliParse(args, {"--labelled", "--expand-all", "--validate"}, kCliRuleOptions, 2, parsed, message)) {
     return cliUsageError(command, message);
   }
+  ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
   const std::string& key = parsed.positional[1];
 
@@ -35,7 +38,10 @@ int cliOutline(const ZQCliCommand& command, const ZQCliArgs& args) {
   }
   const bool validate = parsed.has("--validate");
   ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
-  if (validate) controller.validate();
+  if (validate) {
+    cliRuleChoice(parsed, controller.gedcomRecords(), choice, message);
+    controller.validateWith(choice);
+  }
   // The check box is on (raw) in a new window; labelled mode is a click on it.
   if (parsed.has("--labelled")) viewer.setCheckBox(false);
   ZQCliActivity::set(fmt::format("show the outline of {}", cliShow(key)));

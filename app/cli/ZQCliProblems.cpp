@@ -11,10 +11,10 @@
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
-#include "ZQGedcomSpecification.h"
 #include "ZQProblemList.h"
-#include "ZQResources.h"
+#include "ZQRuleChoice.h"
 #include "ZQValidationProblems.h"
+#include "ZQValidationRun.h"
 #include "platform/ZQLog.h"
 
 namespace {
@@ -56,14 +56,14 @@ int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
   ZQProblemList problems = document->problems();
   if (parsed.has("--validate")) {
-    std::unique_ptr<ZQGedcomSpecification> specification =
-        ZQGedcomSpecification::initFromFile(ZQResources::pathForResource(u"Gedcom5.5", u"spec"));
-    if (!specification) {
+    // The rules of the version the file declares, as Validate in the window.
+    const ZQValidationResult result =
+        ZQValidationRun::run(document->recordSet(), ZQRuleChoice::declaredBy(document->recordSet()), false);
+    if (!result.validated) {
       cliFail("cannot read the shipped rule file");
       return kCliFailed;
     }
-    specification->validateIndiRecords(document->recordSet());
-    ZQValidationProblems::addTo(*document->recordSet(), problems);
+    ZQValidationProblems::addTo(result, problems);
   }
   ZQLog::flush();
   if (parsed.has("--json"))

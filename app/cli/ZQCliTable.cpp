@@ -1,5 +1,6 @@
-// fernlow-cli table FILE [--click COLUMN]... [--validate] [--format tsv|csv|json]
-// [--header]: the person table as the viewer shows it, after header clicks.
+// fernlow-cli table FILE [--click COLUMN]... [--validate [--rules F | --against V]]
+// [--format tsv|csv|json] [--header]: the person table as the viewer shows
+// it, after header clicks.
 
 #include <algorithm>
 #include <cstdio>
@@ -11,14 +12,17 @@
 #include "ZQCliActivity.h"
 #include "ZQCliRowWriter.h"
 #include "ZQHeadlessViewer.h"
+#include "ZQRuleChoice.h"
 
 int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
-  if (!cliParse(args, {"--validate", "--header"},
-                {{"--click", "a column"}, {ZQCliRowWriter::kFormatOption, "a format: tsv, csv or json"}}, 1, parsed,
-                message))
-    return cliUsageError(command, message);
+  std::vector<ZQCliValueOption> options = kCliRuleOptions;
+  options.push_back({"--click", "a column"});
+  options.push_back({ZQCliRowWriter::kFormatOption, "a format: tsv, csv or json"});
+  if (!cliParse(args, {"--validate", "--header"}, options, 1, parsed, message)) return cliUsageError(command, message);
+  ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
   const bool validate = parsed.has("--validate");
   std::optional<ZQCliFormat> format = ZQCliRowWriter::formatNamed(parsed.value(ZQCliRowWriter::kFormatOption).value_or("tsv"));
@@ -45,7 +49,10 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   controller.applicationOpenFile(fromUtf8(path));
   if (!controller.gedcomRecords()) return cliCannotRead(path, viewer.window.lastLoadRanOutOfMemory());
   ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
-  if (validate) controller.validate();
+  if (validate) {
+    cliRuleChoice(parsed, controller.gedcomRecords(), choice, message);
+    controller.validateWith(choice);
+  }
   for (const ZQText& column : clicks) {
     ZQCliActivity::set(fmt::format("sort the person table by {}", toUtf8(column)));
     controller.tableViewDidClickTableColumn(column);

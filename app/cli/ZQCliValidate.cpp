@@ -1,8 +1,12 @@
-// fernlow-cli validate FILE [--rules RULEFILE]: the Validate command on every
-// person record, then every line of those records with its code, as
-// "CODE<TAB>indent line" (two spaces per level below the record's line, at
-// most 100 levels).
+// fernlow-cli validate FILE [--rules RULEFILE | --against 5.5|5.5.1|7.0] [--problems]:
+// the Validate command on every record, with the rules of the version the
+// file declares unless a rule file or a version is given; then every line
+// of the person records with its code, as "CODE<TAB>indent line" (two
+// spaces per level below the record's line, at most 100 levels), or with
+// --problems the lines of every record that have a problem, as
+// "LINE<TAB>CODE<TAB>REASON<TAB>line" (exit status 3 when there is any).
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -13,23 +17,31 @@
 #include "ZQCliDocument.h"
 #include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
-#include "ZQGedcomSpecification.h"
-#include "ZQResources.h"
+#include "ZQGedcomNode.h"
+#include "ZQValidationRun.h"
 
 namespace {
 
+constexpr int kCliBadLines = 3;
+
+// Left to the process exit, as `load` leaves its document (see ZQCliLoad.cpp):
+// freeing every line of a large file with its marks would lengthen the run.
+ZQCliDocument* keptUntilExit = nullptr;
+
+const ZQText kValidCode = u"validcode";
+
+ZQText codeOf(const ZQNode& node) {
+  const ZQAttributeValue* code = node.attributeForKey(kValidCode);
+  const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
+  return text ? *text : ZQText(u"-");
+}
+
 void writeListing(ZQCliOutput& out, const ZQNode& root) {
-  static const ZQText kValidCode = u"validcode";
   std::vector<std::pair<const ZQNode*, size_t>> pending{{&root, 0}};
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
-    const ZQAttributeValue* code = node->attributeForKey(kValidCode);
-    const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
-    if (text)
-      out.text(*text);
-    else
-      out.plain('-');
+    out.text(codeOf(*node));
     out.plain('\t');
     out.indent(depth);
     out.text(node->description());
@@ -40,33 +52,90 @@ void writeListing(ZQCliOutput& out, const ZQNode& root) {
   }
 }
 
+void writeProblems(ZQCliOutput& out, const std::vector<ZQLineReason>& reasons) {
+  for (const ZQLineReason& reason : reasons) {
+    out.plain(fmt::format("{}\t", reason.problem.line));
+    out.text(codeOf(*reason.line));
+    out.plain('\t');
+    // A reason quotes values from the file: no TAB in one may split the row.
+    ZQText message = fromUtf8(reason.problem.message);
+    std::replace(message.begin(), message.end(), u'\t', u' ');
+    out.text(message);
+    out.plain('\t');
+    out.text(reason.line->description());
+    out.plain('\n');
+  }
+}
+
 }  // namespace
+
+// The rules that `--rules` or `--against` name, or those of the version the
+// file declares; false with a message for an unknown version.
+bool cliRuleChoice(const ZQCliParsed& parsed, const ZQGedcomRecordSet* recordSet, ZQRuleChoice& choice,
+                   std::string& message) {
+  const std::optional<std::string> rules = parsed.value("--rules");
+  const std::optional<std::string> against = parsed.value("--against");
+  if (rules && against) {
+    message = "give --rules or --against, not both";
+    return false;
+  }
+  if (rules) {
+    choice = ZQRuleChoice::ruleFile(*rules);
+    return true;
+  }
+  if (against) {
+    const std::optional<ZQGedcomVersion> version =
+        *against == "5.5" || *against == "5.5.1" || *against == "7.0" ? ZQRuleChoice::versionNamed(*against)
+                                                                       : std::nullopt;
+    if (!version) {
+      message = fmt::format("--against takes 5.5, 5.5.1 or 7.0, not {}", cliShow(*against));
+      return false;
+    }
+    choice = ZQRuleChoice::chosen(*version);
+    return true;
+  }
+  choice = ZQRuleChoice::declaredBy(recordSet);
+  return true;
+}
 
 int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
   std::string message;
-  if (!cliParse(args, {}, {{"--rules", "a rule file"}}, 1, parsed, message)) return cliUsageError(command, message);
-  const std::optional<std::string> rulesPath = parsed.value("--rules");
+  if (!cliParse(args, {"--problems"}, kCliRuleOptions, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
+  // An unknown version is a usage error before the file is read.
+  ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
 
   ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
-  const ZQOptText rules =
-      rulesPath ? ZQOptText(fromUtf8(*rulesPath)) : ZQResources::pathForResource(u"Gedcom5.5", u"spec");
+  cliRuleChoice(parsed, document->recordSet(), choice, message);
   ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
-  std::unique_ptr<ZQGedcomSpecification> validator = ZQGedcomSpecification::initFromFile(rules);
-  if (validator) validator->validateIndiRecords(document->recordSet());
+  const ZQValidationResult result = ZQValidationRun::run(document->recordSet(), choice, false);
 
+  const bool problems = parsed.has("--problems");
   {
     ZQCliActivity::set("write the listing");
     ZQCliOutput out(stdout);
-    for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
+    if (problems)
+      writeProblems(out, result.reasons);
+    else
+      for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
   }
-  if (!validator) {
+  keptUntilExit = document.release();
+  if (!result.validated) {
+    const std::optional<std::string> rulesPath = parsed.value("--rules");
     cliFail(rulesPath ? fmt::format("cannot read or parse the rule file {}", cliShow(*rulesPath))
-                      : std::string("cannot find, read or parse the shipped rule file Gedcom5.5.spec"));
+                      : fmt::format("cannot find, read or parse the shipped rule file {}.spec",
+                                    choice.version() == ZQGedcomVersion::Gedcom551 ? "Gedcom5.5.1"
+                                    : choice.version() == ZQGedcomVersion::Gedcom70 ? "Gedcom7.0"
+                                                                                     : "Gedcom5.5"));
     return kCliFailed;
+  }
+  if (problems) {
+    cliFail(result.summary);
+    if (!result.reasons.empty()) return kCliBadLines;
   }
   return kCliOk;
 }

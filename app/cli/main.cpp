@@ -28,12 +28,13 @@ const ZQCliCommand kCommands[] = {
      cliSearch},
     {"family", "FILE KEY",
      "print the parents, spouses, children and families of the person with key KEY, one per line", cliFamily},
-    {"validate", "FILE [--rules RULEFILE]",
-     "validate every person record with the shipped rules or RULEFILE; print each line as CODE<TAB>line",
+    {"validate", "FILE [--rules RULEFILE | --against 5.5|5.5.1|7.0] [--problems]",
+     "validate every record with the rules of the declared version, VERSION or RULEFILE; print each person "
+     "line as CODE<TAB>line, or with --problems each line with a problem as LINE<TAB>CODE<TAB>REASON<TAB>line",
      cliValidate},
-    {"table", "FILE [--click COLUMN]... [--validate] [--format tsv|csv|json] [--header]",
+    {"table", "FILE [--click COLUMN]... [--validate [--rules RULEFILE | --against VERSION]] [--format tsv|csv|json] [--header]",
      "print the person table, one TAB-separated row per person, after clicks on column headers", cliTable},
-    {"outline", "FILE KEY [--labelled] [--expand-all] [--validate]",
+    {"outline", "FILE KEY [--labelled] [--expand-all] [--validate [--rules RULEFILE | --against VERSION]]",
      "print the outline of the person with key KEY (with or without at-signs), every line indented by level", cliOutline},
     {"problems", "FILE [--validate] [--json]",
      "print what is wrong with FILE, one LINE<TAB>SEVERITY<TAB>KIND<TAB>KEY<TAB>MESSAGE line per problem in line "

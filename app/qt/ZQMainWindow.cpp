@@ -38,6 +38,7 @@
 #include "ZQQtTablePort.h"
 #include "ZQQtText.h"
 #include "ZQQtWindowPort.h"
+#include "ZQValidateMenu.h"
 #include "ZQRecordOutlineModel.h"
 #include "ZQSearchBox.h"
 #include "ZQTableKeyboard.h"
@@ -236,7 +237,7 @@ void ZQMainWindow::buildMenus() {
   connect(quit, &QAction::triggered, this, [this] { controller_->quit(); });
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-  connect(tools->addAction(tr("&Validate")), &QAction::triggered, this, [this] { controller_->validate(); });
+  ZQValidateMenu::addTo(tools, this);
 }
 
 void ZQMainWindow::connectActions() {

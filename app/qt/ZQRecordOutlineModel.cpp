@@ -157,6 +157,10 @@ QVariant ZQRecordOutlineModel::data(const QModelIndex& index, int role) const {
     return text ? QVariant(toQString(*text)) : QVariant();
   }
   if (role == Qt::ForegroundRole) return ZQPersonTableModel::colourOf(controller_->outlineViewWillDisplayCell(item));
+  if (role == Qt::ToolTipRole) {
+    ZQOptText reason = validationReason(item);
+    return reason ? QVariant(toQString(*reason)) : QVariant();
+  }
   return QVariant();
 }
 

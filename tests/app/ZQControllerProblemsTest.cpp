@@ -27,15 +27,21 @@ TEST(ZQControllerProblems, OpenValidateAndTheNextFile) {
   EXPECT_EQ(kindsAndLines(viewer.controller.problems()), atOpen);
   EXPECT_EQ(viewer.controller.problems().decoding(), "Read as ASCII (every byte is 7-bit; nothing declared)");
 
-  const std::vector<std::string> validated = {"4 not-allowed _UID is not allowed here",
+  // Validate's reasons (the file declares no version: GEDCOM 5.5), the bare
+  // header's missing lines included.
+  const std::vector<std::string> validated = {"1 missing-substructure HEAD has no CHAR; GEDCOM 5.5 requires one",
+                                              "1 missing-substructure HEAD has no GEDC; GEDCOM 5.5 requires one",
+                                              "1 missing-substructure HEAD has no SOUR; GEDCOM 5.5 requires one",
+                                              "1 missing-substructure HEAD has no SUBM; GEDCOM 5.5 requires one",
+                                              "4 user-tag user tag _UID; GEDCOM 5.5 does not define it",
                                               "5 missing-record FAMS @F9@ points to no record"};
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     viewer.controller.validate();
     EXPECT_EQ(kindsAndLines(viewer.controller.problems()), validated);
   }
-  EXPECT_EQ(viewer.controller.problems()[0].key, "@I1@");
-  EXPECT_EQ(viewer.controller.problems()[0].severity, ZQProblemSeverity::Warning);
+  EXPECT_EQ(viewer.controller.problems()[4].key, "@I1@");
+  EXPECT_EQ(viewer.controller.problems()[4].severity, ZQProblemSeverity::Warning);
 
   const ZQTempFile clean("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n");
   viewer.controller.applicationOpenFile(u16(clean.path()));

@@ -63,3 +63,16 @@ TEST(ZQPersonTableCells, SharedKeyFindsItsLastRow) {
       EXPECT_EQ(controller.rowOfPerson(key), lastRowWithKey(controller, key)) << toUtf8(key);
   }
 }
+
+// Only the shown columns read their cells: a column named after another
+// of the row's attributes shows "glunk" like any unknown column.
+TEST(ZQPersonTableCells, OtherAttributesAreNotColumns) {
+  ZQOpenViewer open(kFamilyFile, {u"id", u"key", u"fatherRoot", u"motherRoot", u"name"});
+  for (const char16_t* column : {u"key", u"fatherRoot", u"motherRoot"}) {
+    SCOPED_TRACE(toUtf8(column));
+    const ZQText* cell = open.controller().tableViewObjectValueForTableColumn(column, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(toUtf8(*cell), "glunk");
+  }
+  EXPECT_EQ(toUtf8(*open.controller().tableViewObjectValueForTableColumn(u"id", 2)), "I3");
+}

@@ -39,7 +39,7 @@ TEST(ZQCliCompletion, CommandsOptionsAndValues) {
       {{"fernlow-cli", "--"}, "--deliverable --help --quiet --version\n"},
       {{"fernlow-cli", "--deliverable", "p"}, "powerpc\n"},
       {{"fernlow-cli", "--deliverable", "intel", "se"}, "search\n"},
-      {{"fernlow-cli", "table", "x.ged", "--"}, "--click --validate --format --header --help\n"},
+      {{"fernlow-cli", "table", "x.ged", "--"}, "--click --validate --rules --against --format --header --help\n"},
       {{"fernlow-cli", "search", "x.ged", "A", "--format", ""}, "tsv csv json\n"},
       {{"fernlow-cli", "table", "x.ged", "--click", "de"}, "deathYear deathPlace\n"},
       {{"fernlow-cli", "outline", "x.ged", "@I1@", "--e"}, "--expand-all\n"},

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -176,8 +177,8 @@ std::string manyPersons(int persons) {
 }  // namespace
 
 TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#if defined(FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE)
+  GTEST_SKIP() << "the sanitizer needs more address space than any limit leaves";
 #endif
   TempPath file("many.ged");
   writeFile(file.path, manyPersons(100000));
@@ -215,8 +216,8 @@ TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
 }
 
 TEST(ZQCliLimits, TheLogOfRandomBytesTakesAFewBuffers) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#if defined(FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE)
+  GTEST_SKIP() << "the sanitizer needs more address space than any limit leaves";
 #endif
   // 10 MB of random bytes log some 12 million lines; held until the end of
   // their step they took about 500 MB.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "ZQMainWindow.h"
 #include "app/ZQViewerFixture.h"
 
@@ -127,8 +128,8 @@ void openUnderAMemoryLimit() {
 // A memory limit holds for the whole process, so the test runs in a fresh
 // one, which gtest starts for a death test.
 TEST(ZQWindowLoadDeathTest, RunningOutOfMemoryIsAMessageAndTheWindowStays) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
+#if defined(FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE)
+  GTEST_SKIP() << "the sanitizer needs more address space than any limit leaves";
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(openUnderAMemoryLimit(), testing::ExitedWithCode(0),

@@ -1,0 +1,61 @@
+#pragma once
+// The reason for every line that Validate marked bad, and the findings the
+// version's tables add (how often a line may stand, required lines, allowed
+// values, dates, the kind of record a pointer names), as problems of the
+// problems list. Read after the matching: the codes decide which lines are
+// red, the rules and facts say why. Each line's reasons also become its
+// "validreason" attribute (one reason per line of text), which the outline
+// shows as the line's tooltip.
+//
+// The reasons, each a ZQProblem (kind, severity):
+// - "user-tag" (warning): "user tag _UID; GEDCOM 5.5.1 does not define it"
+// - "unknown-tag": "BIRTH is not a GEDCOM 5.5 tag"
+// - "misplaced-tag": "NOTE is not allowed under BIRT.PLAC in GEDCOM 5.5"
+// - "below-bad-line" (the severity of the line above): a line that was not
+//   checked because a line above it is not allowed
+// - "too-many": "SEX occurs more than once under INDI; GEDCOM 5.5 allows it once"
+// - "missing-substructure": "HEAD has no GEDC; GEDCOM 7.0 requires one"
+// - "bad-value": "Q is not a value of SEX in GEDCOM 5.5 (M, F, U)"
+// - "bad-date" (warning): "1 JANUARY 1900 is not a GEDCOM 5.5 date"
+// - "wrong-pointer": "FAMC @I1@ names an INDI record; GEDCOM 5.5 wants a FAM record"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZQProblem.h"
+#include "ZQRuleChoice.h"
+
+class ZQGedcomNode;
+class ZQGedcomRecord;
+class ZQGedcomRecordSet;
+class ZQGedcomSpecification;
+class ZQRuleFacts;
+
+// One problem of one line, with the line it belongs to (for the command
+// line's listing of bad lines).
+struct ZQLineReason {
+  const ZQGedcomNode* line = nullptr;
+  ZQProblem problem;
+};
+
+class ZQValidationReasons {
+ public:
+  // `facts` may be null (a rule file of one's own): only the red lines get reasons.
+  ZQValidationReasons(const ZQGedcomSpecification& rules, const ZQRuleFacts* facts, std::string rulesName,
+                      std::optional<ZQGedcomVersion> version, const ZQGedcomRecordSet* recordSet);
+
+  // Every record's reasons in file order (ranges of records side by side).
+  std::vector<ZQLineReason> reasonsForRecords() const;
+  // One record's reasons, in the order of its lines.
+  void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const;
+
+ private:
+  const ZQGedcomSpecification& rules_;
+  const ZQRuleFacts* facts_;
+  std::string rulesName_;
+  bool gedcom7_;
+  bool exactValues_;
+  const ZQGedcomRecordSet* recordSet_;
+  std::vector<const void*> factsOfItem_;  // ZQRuleFacts::Facts of each item of the rules, or null
+};
