@@ -83,10 +83,12 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
   const ZQGedcomRecordList& records = *recordSet_->records();
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
-  std::vector<std::vector<ZQLineReason>> found(ranges);
-  ZQParallel::runInRanges(records.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], found[range]);
-  });
+  std::vector<std::vector<ZQLineReason>> found =
+      ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
+        std::vector<ZQLineReason> reasons;
+        for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], reasons);
+        return reasons;
+      });
   for (std::vector<ZQLineReason>& part : found)
     all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
   return all;
