@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ZQAttributeKeys.h"
 #include "ZQDateGrammar.h"
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecordSet.h"
@@ -13,11 +14,9 @@
 
 namespace {
 
-const ZQText kValidCode = u"validcode";
-const ZQText kValidReason = u"validreason";
 
-bool hasCode(const ZQNode* node, const char16_t* code) {
-  const ZQAttributeValue* value = node->attributeForKey(kValidCode);
+bool hasCode(const ZQNode* node, const ZQText& code) {
+  const ZQAttributeValue* value = node->attributeForKey(ZQAttributeValidCode);
   const ZQText* text = value ? std::get_if<ZQText>(value) : nullptr;
   return text && *text == code;
 }
@@ -125,7 +124,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     size_t badIndex = step.badAboveIndex;
     bool bad = false;
 
-    if (hasCode(line, u"bad")) {
+    if (hasCode(line, ZQValidCodeBad)) {
       bad = true;
       if (step.badAbove) {
         const ZQLineReason& above = out[step.badAboveIndex];
@@ -229,6 +228,6 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
       text += out[i].problem.message;
     }
     // The record's own tree, which the matching marks as well.
-    const_cast<ZQGedcomNode*>(line)->setAttribute(fromUtf8(text), kValidReason);
+    const_cast<ZQGedcomNode*>(line)->setAttribute(fromUtf8(text), ZQAttributeValidReason);
   }
 }

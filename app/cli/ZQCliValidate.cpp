@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "ZQAttributeKeys.h"
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
@@ -28,10 +29,8 @@ constexpr int kCliBadLines = 3;
 // freeing every line of a large file with its marks would lengthen the run.
 ZQCliDocument* keptUntilExit = nullptr;
 
-const ZQText kValidCode = u"validcode";
-
 ZQText codeOf(const ZQNode& node) {
-  const ZQAttributeValue* code = node.attributeForKey(kValidCode);
+  const ZQAttributeValue* code = node.attributeForKey(ZQAttributeValidCode);
   const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
   return text ? *text : ZQText(u"-");
 }
