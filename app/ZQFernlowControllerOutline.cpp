@@ -3,6 +3,7 @@
 #include "ZQAttributeKeys.h"
 #include "ZQCheckBoxPort.h"
 #include "ZQFernlowController.h"
+#include "ZQGedcomSpecification.h"
 #include "ZQOutlinePort.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQUnicode.h"
@@ -99,8 +100,7 @@ ZQOptText ZQFernlowController::outlineViewObjectValueForTableColumn(const ZQNode
 }
 
 ZQTextColour validationColour(const ZQNode* node) {
-  const ZQAttributeValue* mark = node ? node->attributeForKey(ZQAttributeValidCode) : nullptr;
-  const ZQText* code = mark ? std::get_if<ZQText>(mark) : nullptr;
+  const ZQText* code = ZQGedcomSpecification::codeOf(node);
   if (!code) return ZQTextColour::Black;
   if (*code == ZQValidCodeBadChild) return ZQTextColour::Orange;
   if (*code == ZQValidCodeBad) return ZQTextColour::Red;

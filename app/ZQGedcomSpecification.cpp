@@ -48,7 +48,7 @@ const ZQText* textAttribute(const ZQNode* node, const ZQText& key) {
 }
 
 bool hasCode(const ZQNode* node, const ZQText& code) {
-  const ZQText* text = textAttribute(node, ZQAttributeValidCode);
+  const ZQText* text = ZQGedcomSpecification::codeOf(node);
   return text && *text == code;
 }
 
@@ -445,6 +445,10 @@ void ZQGedcomSpecification::validateRecord(ZQNode* root) {
   if (item != recordMap_.end()) validateList(root, item->second);
   setBads(root);
   setBadChildren(root);
+}
+
+const ZQText* ZQGedcomSpecification::codeOf(const ZQNode* line) {
+  return line ? textAttribute(line, ZQAttributeValidCode) : nullptr;
 }
 
 void ZQGedcomSpecification::validateRecord(const ZQGedcomRecord* record) {

@@ -16,8 +16,7 @@ namespace {
 
 
 bool hasCode(const ZQNode* node, const ZQText& code) {
-  const ZQAttributeValue* value = node->attributeForKey(ZQAttributeValidCode);
-  const ZQText* text = value ? std::get_if<ZQText>(value) : nullptr;
+  const ZQText* text = ZQGedcomSpecification::codeOf(node);
   return text && *text == code;
 }
 

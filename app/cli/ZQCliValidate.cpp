@@ -12,13 +12,13 @@
 
 #include <fmt/format.h>
 
-#include "ZQAttributeKeys.h"
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomNode.h"
+#include "ZQGedcomSpecification.h"
 #include "ZQValidationRun.h"
 
 namespace {
@@ -30,8 +30,7 @@ constexpr int kCliBadLines = 3;
 ZQCliDocument* keptUntilExit = nullptr;
 
 ZQText codeOf(const ZQNode& node) {
-  const ZQAttributeValue* code = node.attributeForKey(ZQAttributeValidCode);
-  const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
+  const ZQText* text = ZQGedcomSpecification::codeOf(&node);
   return text ? *text : ZQText(u"-");
 }
 
