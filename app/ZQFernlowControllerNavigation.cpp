@@ -1,6 +1,7 @@
 // Selection, search, followed links and the back/forward history.
 
 #include "ZQFernlowController.h"
+#include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQNameWordSearch.h"
@@ -103,9 +104,9 @@ void ZQFernlowController::tableCellClicked() {
     return root ? ownedText(root->key()) : std::nullopt;
   };
   if (identifier == u"father") {
-    if (ZQOptText father = parentKey(u"fatherRoot")) key = father;
+    if (ZQOptText father = parentKey(ZQAttributeFatherRoot)) key = father;
   } else if (identifier == u"mother") {
-    if (ZQOptText mother = parentKey(u"motherRoot")) key = mother;
+    if (ZQOptText mother = parentKey(ZQAttributeMotherRoot)) key = mother;
   }
   if (key) selectPerson(*key, true, true);
 }

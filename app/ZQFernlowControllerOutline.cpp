@@ -1,7 +1,9 @@
 // The record outline: children, row texts and colours, the mode switch.
 
+#include "ZQAttributeKeys.h"
 #include "ZQCheckBoxPort.h"
 #include "ZQFernlowController.h"
+#include "ZQGedcomSpecification.h"
 #include "ZQOutlinePort.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQUnicode.h"
@@ -98,17 +100,15 @@ ZQOptText ZQFernlowController::outlineViewObjectValueForTableColumn(const ZQNode
 }
 
 ZQTextColour validationColour(const ZQNode* node) {
-  static const ZQText kValidCode = u"validcode";  // made once: every drawn cell asks
-  const ZQAttributeValue* mark = node ? node->attributeForKey(kValidCode) : nullptr;
-  const ZQText* code = mark ? std::get_if<ZQText>(mark) : nullptr;
+  const ZQText* code = ZQGedcomSpecification::codeOf(node);
   if (!code) return ZQTextColour::Black;
-  if (*code == u"badchild") return ZQTextColour::Orange;
-  if (*code == u"bad") return ZQTextColour::Red;
+  if (*code == ZQValidCodeBadChild) return ZQTextColour::Orange;
+  if (*code == ZQValidCodeBad) return ZQTextColour::Red;
   return ZQTextColour::Black;
 }
 
 ZQOptText validationReason(const ZQNode* node) {
-  const ZQAttributeValue* reason = node ? node->attributeForKey(u"validreason") : nullptr;
+  const ZQAttributeValue* reason = node ? node->attributeForKey(ZQAttributeValidReason) : nullptr;
   const ZQText* text = reason ? std::get_if<ZQText>(reason) : nullptr;
   return text ? ZQOptText(*text) : std::nullopt;
 }

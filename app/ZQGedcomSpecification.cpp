@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "platform/ZQFileReader.h"
@@ -22,10 +23,6 @@ constexpr size_t kMaxIdentifier = 99;
 constexpr size_t kRuleRoom = 16;
 constexpr size_t kRecordRoom = 8;
 
-const ZQText kValidCode = u"validcode";
-const ZQText kGood = u"good";
-const ZQText kBadChild = u"badchild";
-const ZQText kBad = u"bad";
 const ZQText kType = u"type";
 const ZQText kTagArray = u"tagarray";
 
@@ -51,11 +48,11 @@ const ZQText* textAttribute(const ZQNode* node, const ZQText& key) {
 }
 
 bool hasCode(const ZQNode* node, const ZQText& code) {
-  const ZQText* text = textAttribute(node, kValidCode);
+  const ZQText* text = ZQGedcomSpecification::codeOf(node);
   return text && *text == code;
 }
 
-void mark(ZQNode* node, const ZQText& code) { node->setAttribute(code, kValidCode); }
+void mark(ZQNode* node, const ZQText& code) { node->setAttribute(code, ZQAttributeValidCode); }
 
 using LineAndList = std::pair<const ZQNode*, int32_t>;
 struct LineAndListHash {
@@ -433,8 +430,8 @@ void ZQGedcomSpecification::clearCodes(ZQNode* root) {
     pending.pop_back();
     if (const ZQAttributeMap* attributes = line->attributes()) {
       auto kept = std::make_unique<ZQAttributeMap>(*attributes);
-      kept->erase(kValidCode);
-      kept->erase(u"validreason");
+      kept->erase(ZQAttributeValidCode);
+      kept->erase(ZQAttributeValidReason);
       line->setAttributes(std::move(kept));
     }
     if (line->children())
@@ -448,6 +445,10 @@ void ZQGedcomSpecification::validateRecord(ZQNode* root) {
   if (item != recordMap_.end()) validateList(root, item->second);
   setBads(root);
   setBadChildren(root);
+}
+
+const ZQText* ZQGedcomSpecification::codeOf(const ZQNode* line) {
+  return line ? textAttribute(line, ZQAttributeValidCode) : nullptr;
 }
 
 void ZQGedcomSpecification::validateRecord(const ZQGedcomRecord* record) {
@@ -526,7 +527,7 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
   };
   // Outcome::None: the call waits on the stack.
   auto enterList = [&](ZQNode* node, int32_t list) {
-    mark(node, kGood);
+    mark(node, ZQValidCodeGood);
     if (node->numChildren() == 0) return Outcome::Accepted;
     if (list < 0 || lists_[static_cast<size_t>(list)].begin == lists_[static_cast<size_t>(list)].end)
       return Outcome::Rejected;  // no item to accept anything, so nothing below gets a mark
@@ -612,14 +613,14 @@ void ZQGedcomSpecification::setBads(ZQNode* node) {
   while (!pending.empty()) {
     ZQNode* line = pending.back();
     pending.pop_back();
-    if (!line->attributeForKey(kValidCode)) mark(line, kBad);
+    if (!line->attributeForKey(ZQAttributeValidCode)) mark(line, ZQValidCodeBad);
     if (line->children())
       for (const ZQNodeRef& child : *line->children()) pending.push_back(child.get());
   }
 }
 
 void ZQGedcomSpecification::setBadChildren(ZQNode* node) {
-  if (!node || !hasCode(node, kGood)) return;
+  if (!node || !hasCode(node, ZQValidCodeGood)) return;
   struct Step {
     ZQNode* line;
     int32_t next;
@@ -629,14 +630,14 @@ void ZQGedcomSpecification::setBadChildren(ZQNode* node) {
     Step& step = path.back();
     if (step.next < step.line->numChildren()) {
       ZQNode* child = (*step.line->children())[static_cast<size_t>(step.next++)].get();
-      if (hasCode(child, kGood))
+      if (hasCode(child, ZQValidCodeGood))
         path.push_back({child, 0});
       else
-        mark(step.line, kBadChild);
+        mark(step.line, ZQValidCodeBadChild);
       continue;
     }
     ZQNode* done = step.line;
     path.pop_back();
-    if (!path.empty() && !hasCode(done, kGood)) mark(path.back().line, kBadChild);
+    if (!path.empty() && !hasCode(done, ZQValidCodeGood)) mark(path.back().line, ZQValidCodeBadChild);
   }
 }

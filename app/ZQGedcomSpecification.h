@@ -70,6 +70,8 @@ class ZQGedcomSpecification {
   bool validateList(ZQNode* node, const ZQNode* rule);
   // One of the items of `rule` accepts `node` with everything below it.
   bool validateNode(ZQNode* node, const ZQNode* rule);
+  // The line's "validcode", or null for a line not marked (or no line).
+  static const ZQText* codeOf(const ZQNode* line);
   // Gives "bad" to every line of the subtree that has no code yet.
   static void setBads(ZQNode* node);
   // Turns every "good" line with a line below it that is not "good" into

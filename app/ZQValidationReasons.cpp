@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ZQAttributeKeys.h"
 #include "ZQDateGrammar.h"
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecordSet.h"
@@ -13,12 +14,9 @@
 
 namespace {
 
-const ZQText kValidCode = u"validcode";
-const ZQText kValidReason = u"validreason";
 
-bool hasCode(const ZQNode* node, const char16_t* code) {
-  const ZQAttributeValue* value = node->attributeForKey(kValidCode);
-  const ZQText* text = value ? std::get_if<ZQText>(value) : nullptr;
+bool hasCode(const ZQNode* node, const ZQText& code) {
+  const ZQText* text = ZQGedcomSpecification::codeOf(node);
   return text && *text == code;
 }
 
@@ -83,10 +81,12 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
   const ZQGedcomRecordList& records = *recordSet_->records();
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
-  std::vector<std::vector<ZQLineReason>> found(ranges);
-  ZQParallel::runInRanges(records.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], found[range]);
-  });
+  std::vector<std::vector<ZQLineReason>> found =
+      ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
+        std::vector<ZQLineReason> reasons;
+        for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], reasons);
+        return reasons;
+      });
   for (std::vector<ZQLineReason>& part : found)
     all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
   return all;
@@ -123,7 +123,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     size_t badIndex = step.badAboveIndex;
     bool bad = false;
 
-    if (hasCode(line, u"bad")) {
+    if (hasCode(line, ZQValidCodeBad)) {
       bad = true;
       if (step.badAbove) {
         const ZQLineReason& above = out[step.badAboveIndex];
@@ -227,6 +227,6 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
       text += out[i].problem.message;
     }
     // The record's own tree, which the matching marks as well.
-    const_cast<ZQGedcomNode*>(line)->setAttribute(fromUtf8(text), kValidReason);
+    const_cast<ZQGedcomNode*>(line)->setAttribute(fromUtf8(text), ZQAttributeValidReason);
   }
 }

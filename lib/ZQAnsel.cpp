@@ -106,14 +106,25 @@ ZQText ZQAnsel::stringFromData(std::string_view data) {
           ++position;
         return position;
       });
-  std::vector<ZQText> pieces(starts.size() - 1);
-  std::vector<char> placedMarks(pieces.size(), 0);
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    placedMarks[range] = decodeRange(data.substr(begin, end - begin), pieces[range]);
+  struct Piece {
+    ZQText text;
+    bool placedMarks = false;
+  };
+  std::vector<Piece> decoded = ZQParallel::mapBetween(starts, [data](size_t, size_t begin, size_t end) {
+    Piece piece;
+    piece.placedMarks = decodeRange(data.substr(begin, end - begin), piece.text);
+    return piece;
   });
+  std::vector<ZQText> pieces;
+  pieces.reserve(decoded.size());
+  bool placedMarks = false;
+  for (Piece& piece : decoded) {
+    pieces.push_back(std::move(piece.text));
+    placedMarks = placedMarks || piece.placedMarks;
+  }
   ZQText out = ZQUnicode::joined(std::move(pieces));
   // Without marks nothing can compose (ASCII and the spacing letters are
   // all in composed form already), which spares large files a copy.
-  if (std::find(placedMarks.begin(), placedMarks.end(), 1) == placedMarks.end()) return out;
+  if (!placedMarks) return out;
   return ZQUnicode::precomposed(out);
 }

@@ -115,10 +115,7 @@ struct ClassCounts {
   int64_t badUtf8 = 0;
 };
 
-void classifyRange(std::string_view data, ClassCounts& result) {
-  // Counted here and handed over at the end: the ranges' counts lie side
-  // by side, and counting into them directly would have neighbouring
-  // ranges write to one cache line (a UTF-16 file counts every other byte).
+ClassCounts classifyRange(std::string_view data) {
   ClassCounts c;
   // The run of bad-byte lines being counted (locals: the loop keeps them
   // in registers).
@@ -173,7 +170,7 @@ void classifyRange(std::string_view data, ClassCounts& result) {
     }
   }
   logBadUtf8(runType, runByte, runLength);
-  result = c;
+  return c;
 }
 
 Classification classify(std::string_view data) {
@@ -183,10 +180,8 @@ Classification classify(std::string_view data) {
   // The ASCII and ANSEL counters follow from how often each byte value
   // occurs, so the loop itself only counts and follows the UTF-8 sequences.
   const std::vector<size_t> starts = sequenceStarts(data);
-  std::vector<ClassCounts> parts(starts.size() - 1);
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    classifyRange(data.substr(begin, end - begin), parts[range]);
-  });
+  const std::vector<ClassCounts> parts = ZQParallel::mapBetween(
+      starts, [data](size_t, size_t begin, size_t end) { return classifyRange(data.substr(begin, end - begin)); });
   Classification c;
   std::array<int64_t, 256> counts{};
   int64_t plainAscii = 0;
@@ -357,9 +352,8 @@ Converted convert(Charset charset, std::string_view bytes) {
   const std::vector<size_t> starts =
       utf16 ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
   if (starts.size() == 2) return convertInOnePiece(charset, bytes);
-  std::vector<Converted> parts(starts.size() - 1);
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    parts[range] = convertInOnePiece(charset, bytes.substr(begin, end - begin));
+  std::vector<Converted> parts = ZQParallel::mapBetween(starts, [&](size_t, size_t begin, size_t end) {
+    return convertInOnePiece(charset, bytes.substr(begin, end - begin));
   });
   Converted result;
   std::vector<ZQText> pieces;
@@ -708,15 +702,13 @@ void histogram(std::string_view data, std::string_view label) {
   // second time for their lines, once it is known on which line it starts.
   using Counter = std::array<int64_t, 256>;
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
-  std::vector<Counter> parts(ranges);
-  ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    Counter counter{};  // handed over at the end, as in the classification
+  const std::vector<Counter> parts = ZQParallel::mapRanges(data.size(), ranges, [data](size_t, size_t begin, size_t end) {
+    Counter counter{};
     for (const char byte : data.substr(begin, end - begin)) ++counter[static_cast<unsigned char>(byte)];
-    parts[range] = counter;
+    return counter;
   });
-  std::vector<int64_t> firstLine(ranges, 1);
-  for (size_t range = 1; range < ranges; ++range)
-    firstLine[range] = firstLine[range - 1] + parts[range - 1][0x0A] + parts[range - 1][0x0D];
+  const std::vector<int64_t> firstLine = ZQParallel::firstLines(
+      parts, int64_t{1}, [](const Counter& counter) { return counter[0x0A] + counter[0x0D]; });
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     int64_t high = 0;
     for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];

@@ -343,30 +343,21 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   // Cut into ranges that each start with a record, grouped side by side.
   const std::vector<size_t> starts = ZQParallel::rangeStarts(
       text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); });
-  const size_t count = starts.size() - 1;
 
   struct Range {
     ZQGedcomRecordList records;
     ZQGedcomErrors errors;  // its log lines join by themselves (ZQParallel)
     int64_t numNodes = 0;
-    int32_t lineEnds = 0;
   };
-  std::vector<Range> results(count);
   // Line numbers run on from range to range, so each first counts its line ends.
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    results[range].lineEnds = countLineEnds(text.substr(begin, end - begin));
-  });
-  std::vector<int32_t> firstLine(count, 0);
-  for (size_t range = 1; range < count; ++range)
-    firstLine[range] = firstLine[range - 1] + results[range - 1].lineEnds;
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    Range& result = results[range];
-    // Counted apart and handed over at the end, so that neighbouring ranges
-    // do not write to one cache line for every record.
-    int64_t nodes = 0;
+  const std::vector<int32_t> lineEnds = ZQParallel::mapBetween(
+      starts, [text](size_t, size_t begin, size_t end) { return countLineEnds(text.substr(begin, end - begin)); });
+  const std::vector<int32_t> firstLine = ZQParallel::firstLines(lineEnds, int32_t{0}, [](int32_t ends) { return ends; });
+  std::vector<Range> results = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    Range result;
     result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0, errors ? &result.errors : nullptr,
-                                &nodes, static_cast<size_t>(result.lineEnds) + 1, textOwner, text, gedcom7);
-    result.numNodes = nodes;
+                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7);
+    return result;
   });
 
   ZQGedcomRecordList records;

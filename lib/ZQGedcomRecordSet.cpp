@@ -21,21 +21,46 @@ namespace {
 constexpr size_t kInitialListRoom = 100;
 constexpr size_t kInitialNameRoom = 1000;
 
-// Enters the record under its key unless the index holds the key already.
-template <typename Record>
-bool indexOnce(ZQGedcomRecordSet::Index<Record>& index, std::vector<Record*>& list, ZQTextView key, uint32_t hash,
-               Record* record) {
-  if (!record || !index.tryAdd(key, hash, record)) return false;
-  list.push_back(record);
-  return true;
-}
-
 // Fewer records than this are read in one piece.
 constexpr size_t kMinimumIndexRange = 4096;
 
-// What the record indexes need of a record, read side by side before they
-// are built (see indexRecords).
-struct IndexEntry {
+// Entering a key waits on memory for its slot; the slots of the keys a few
+// entries on are fetched meanwhile.
+constexpr size_t kLookAhead = 8;
+
+template <typename Entry>
+const Entry* ahead(std::span<const Entry> entries, size_t i) {
+  return i + kLookAhead < entries.size() ? &entries[i + kLookAhead] : nullptr;
+}
+
+// Enters the records of one kind of entry, each under its key unless the
+// index holds the key already.
+template <typename Entry, typename Record>
+void indexEach(std::span<const Entry> entries, typename Entry::Kind kind, ZQGedcomRecordSet::Index<Record>& index,
+               std::vector<Record*>& list) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (const Entry* next = ahead(entries, i); next && next->kind == kind) index.prefetch(next->hash);
+    const Entry& entry = entries[i];
+    Record* record = entry.template as<Record>(kind);
+    if (record && index.tryAdd(entry.key(), entry.hash, record)) list.push_back(record);
+  }
+}
+
+template <typename Record>
+Record* lookUp(const ZQGedcomRecordSet::Index<Record>& index, std::optional<ZQTextView> key) {
+  return key ? index.find(*key) : nullptr;
+}
+
+template <typename Record>
+Record* atPosition(const std::vector<Record*>& list, int32_t position) {
+  if (position < 0 || static_cast<size_t>(position) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(position)];
+}
+
+}  // namespace
+
+// Read side by side before the indexes are built (see readIndexEntries).
+struct ZQGedcomRecordSet::IndexEntry {
   enum class Kind : uint8_t { Other, Indi, Fam, Sour };
   ZQGedcomRecord* record;
   const char16_t* keyData;  // null: the record has no key
@@ -50,21 +75,6 @@ struct IndexEntry {
     return kind == wanted ? static_cast<Record*>(record) : nullptr;
   }
 };
-// 32 bytes: a large file has a few hundred thousand records.
-static_assert(sizeof(IndexEntry) <= 32);
-
-template <typename Record>
-Record* lookUp(const ZQGedcomRecordSet::Index<Record>& index, std::optional<ZQTextView> key) {
-  return key ? index.find(*key) : nullptr;
-}
-
-template <typename Record>
-Record* atPosition(const std::vector<Record*>& list, int32_t position) {
-  if (position < 0 || static_cast<size_t>(position) >= list.size()) return nullptr;
-  return list[static_cast<size_t>(position)];
-}
-
-}  // namespace
 
 // Whether the header (the lines up to the second level-0 line) holds
 // "1 GEDC" with "2 VERS 7" or "2 VERS 7.x" below it. Read from the text
@@ -128,15 +138,36 @@ void ZQGedcomRecordSet::indexRecords() {
     sourRecords_.reserve(kInitialListRoom);
     return;
   }
-  // What the indexes need of each record, read side by side: the records
-  // lie where the loading threads made them, and reading them one after the
-  // other would wait on memory for each. The entering below then reads this
-  // compact list, in file order.
-  using Entry = IndexEntry;
+  const size_t count = records_->size();
+  const std::unique_ptr<IndexEntry[]> entries = readIndexEntries();
+  const std::span<const IndexEntry> all(entries.get(), count);
+  size_t indis = 0, fams = 0, sours = 0;
+  for (const IndexEntry& entry : all) {
+    indis += entry.kind == IndexEntry::Kind::Indi;
+    fams += entry.kind == IndexEntry::Kind::Fam;
+    sours += entry.kind == IndexEntry::Kind::Sour;
+  }
+  indiRecords_.reserve(std::max(kInitialListRoom, indis));
+  famRecords_.reserve(std::max(kInitialListRoom, fams));
+  sourRecords_.reserve(std::max(kInitialListRoom, sours));
+  fullIndex_.reserve(std::max(kInitialListRoom, count));
+  indiIndex_.reserve(std::max(kInitialListRoom, indis));
+  famIndex_.reserve(std::max(kInitialListRoom, fams));
+  sourIndex_.reserve(std::max(kInitialListRoom, sours));
+  ZQParallel::runTasks({[&] { indexAllKeys(all); }, [&] { indexPersons(all); }, [&] { indexFamiliesAndSources(all); }},
+                       count >= kMinimumIndexRange);
+}
+
+// The records lie where the loading threads made them, and reading them one
+// after the other would wait on memory for each: they are read side by side
+// into this compact list, which the index builds then read in file order.
+std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEntries() const {
+  // 32 bytes: a large file has a few hundred thousand records.
+  static_assert(sizeof(IndexEntry) <= 32);
   const size_t count = records_->size();
   // Left unwritten here: the ranges below write every entry, so the memory
   // is first touched side by side.
-  const std::unique_ptr<Entry[]> entries(new Entry[count]);
+  std::unique_ptr<IndexEntry[]> entries(new IndexEntry[count]);
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
   // Each record costs a wait for the record, then one for its key, both
   // scattered: those of records a few places on are fetched meanwhile, the
@@ -150,8 +181,8 @@ void ZQGedcomRecordSet::indexRecords() {
         if (later.key()) __builtin_prefetch(later.key()->data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
-      Entry& entry = entries[i];
-      entry = Entry{record, nullptr, 0, 0, Entry::Kind::Other};
+      IndexEntry& entry = entries[i];
+      entry = IndexEntry{record, nullptr, 0, 0, IndexEntry::Kind::Other};
       if (!record->key()) continue;
       // A view of the record's own key, which lives and stays put as long as the record.
       const ZQTextView key = *record->key();
@@ -159,70 +190,41 @@ void ZQGedcomRecordSet::indexRecords() {
       entry.keySize = static_cast<uint32_t>(key.size());
       entry.hash = Index<ZQGedcomRecord>::hashOf(key);
       const ZQText& tag = record->tag();
-      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = Entry::Kind::Indi;
-      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = Entry::Kind::Fam;
-      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = Entry::Kind::Sour;
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = IndexEntry::Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = IndexEntry::Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = IndexEntry::Kind::Sour;
     }
   });
-  const std::span<const Entry> all(entries.get(), count);
-  size_t indis = 0, fams = 0, sours = 0;
-  for (const Entry& entry : all) {
-    indis += entry.kind == Entry::Kind::Indi;
-    fams += entry.kind == Entry::Kind::Fam;
-    sours += entry.kind == Entry::Kind::Sour;
-  }
-  indiRecords_.reserve(std::max(kInitialListRoom, indis));
-  famRecords_.reserve(std::max(kInitialListRoom, fams));
-  sourRecords_.reserve(std::max(kInitialListRoom, sours));
-  fullIndex_.reserve(std::max(kInitialListRoom, count));
-  indiIndex_.reserve(std::max(kInitialListRoom, indis));
-  famIndex_.reserve(std::max(kInitialListRoom, fams));
-  sourIndex_.reserve(std::max(kInitialListRoom, sours));
+  return entries;
+}
 
-  // The full index, with every report, and the typed ones are independent
-  // of each other: a large set builds them side by side.
-  // Entering a key waits on memory for its slot; the slots of the keys a
-  // few entries on are fetched meanwhile.
-  constexpr size_t kLookAhead = 8;
-  const auto ahead = [&all](size_t i) -> const Entry* {
-    return i + kLookAhead < all.size() ? &all[i + kLookAhead] : nullptr;
-  };
-  const auto indexAll = [&] {
-    for (size_t i = 0; i < all.size(); ++i) {
-      const Entry& entry = all[i];
-      if (const Entry* next = ahead(i)) fullIndex_.prefetch(next->hash);
-      ZQGedcomRecord* record = entry.record;
-      if (!entry.hasKey()) {
-        const ZQText& tag = record->tag();
-        if (tag != u"HEAD" && tag != u"TRLR") {
-          addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
-          reportMissingKey(*record);
-        }
-        continue;
+void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const IndexEntry& entry = entries[i];
+    if (const IndexEntry* next = ahead(entries, i)) fullIndex_.prefetch(next->hash);
+    ZQGedcomRecord* record = entry.record;
+    if (!entry.hasKey()) {
+      const ZQText& tag = record->tag();
+      if (tag != u"HEAD" && tag != u"TRLR") {
+        addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
+        reportMissingKey(*record);
       }
-      if (!fullIndex_.tryAdd(entry.key(), entry.hash, record)) {
-        addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
-        reportDuplicateKey(*record, *fullIndex_.find(entry.key()));
-      }
+      continue;
     }
-  };
-  // Each kind keeps the first record of a key, even when another kind took the key first.
-  const auto indexPersons = [&] {
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (const Entry* next = ahead(i); next && next->kind == Entry::Kind::Indi) indiIndex_.prefetch(next->hash);
-      const Entry& entry = all[i];
-      indexOnce(indiIndex_, indiRecords_, entry.key(), entry.hash, entry.as<ZQGedcomIndiRecord>(Entry::Kind::Indi));
+    if (!fullIndex_.tryAdd(entry.key(), entry.hash, record)) {
+      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
+      reportDuplicateKey(*record, *fullIndex_.find(entry.key()));
     }
-  };
-  const auto indexFamiliesAndSources = [&] {
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (const Entry* next = ahead(i); next && next->kind == Entry::Kind::Fam) famIndex_.prefetch(next->hash);
-      const Entry& entry = all[i];
-      indexOnce(famIndex_, famRecords_, entry.key(), entry.hash, entry.as<ZQGedcomFamRecord>(Entry::Kind::Fam));
-      indexOnce(sourIndex_, sourRecords_, entry.key(), entry.hash, entry.as<ZQGedcomSourRecord>(Entry::Kind::Sour));
-    }
-  };
-  ZQParallel::runTasks({indexAll, indexPersons, indexFamiliesAndSources}, count >= kMinimumIndexRange);
+  }
+}
+
+void ZQGedcomRecordSet::indexPersons(std::span<const IndexEntry> entries) {
+  indexEach(entries, IndexEntry::Kind::Indi, indiIndex_, indiRecords_);
+}
+
+void ZQGedcomRecordSet::indexFamiliesAndSources(std::span<const IndexEntry> entries) {
+  indexEach(entries, IndexEntry::Kind::Fam, famIndex_, famRecords_);
+  indexEach(entries, IndexEntry::Kind::Sour, sourIndex_, sourRecords_);
 }
 
 void ZQGedcomRecordSet::reportNoRecords(ZQTextView text) const {
@@ -268,10 +270,8 @@ void ZQGedcomRecordSet::indexNames() {
     if (list.empty() || list.back() != personKey) list.push_back(personKey);
   };
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
-  std::vector<RangeNames> parts(ranges);
-  ZQParallel::runInRanges(indiRecords_.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-    // Filled here and handed over at the end: the ranges' lists lie side by
-    // side, and growing them there would have the ranges write to one cache line.
+  const std::vector<RangeNames> parts =
+      ZQParallel::mapRanges(indiRecords_.size(), ranges, [&](size_t, size_t begin, size_t end) {
     RangeNames named;
     std::unordered_map<ZQText, size_t> slotOfKey;
     for (size_t p = begin; p < end; ++p) {
@@ -291,7 +291,7 @@ void ZQGedcomRecordSet::indexNames() {
         addOnce(named.persons[slot->second], *person->key());
       });
     }
-    parts[range] = std::move(named);
+    return named;
   });
   for (const RangeNames& part : parts) {
     for (size_t k = 0; k < part.keys.size(); ++k) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -141,7 +142,17 @@ class ZQGedcomRecordSet {
 
  private:
   void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
+  // What the indexes need of a record (ZQGedcomRecordSet.cpp).
+  struct IndexEntry;
+  // The entry pass, then the three index builds; the builds are independent
+  // of each other and run side by side in a large set.
   void indexRecords();
+  std::unique_ptr<IndexEntry[]> readIndexEntries() const;
+  // Every key, with the reports of missing and duplicate keys.
+  void indexAllKeys(std::span<const IndexEntry> entries);
+  // Each kind keeps the first record of a key, even when another kind took the key first.
+  void indexPersons(std::span<const IndexEntry> entries);
+  void indexFamiliesAndSources(std::span<const IndexEntry> entries);
   void indexNames();
   // The problem of a text that gave no record at all.
   void reportNoRecords(ZQTextView text) const;

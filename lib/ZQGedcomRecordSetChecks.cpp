@@ -54,16 +54,16 @@ ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, 
                                                 Check check) {
   const size_t ranges = ZQParallel::rangeCount(items.size(), kMinimumCheckRange);
   ZQGedcomRecordSet::PendingReports reports;
-  reports.errors.resize(ranges);
   reports.logs.resize(ranges);
-  ZQParallel::runInRanges(items.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+  reports.errors = ZQParallel::mapRanges(items.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     const ZQLogBatch::Collecting collecting(reports.logs[range]);
     ZQGedcomRecordLinkIndex links(roleTags);
-    ZQGedcomErrors* errors = counting ? &reports.errors[range] : nullptr;
+    ZQGedcomErrors errors;
     for (size_t i = begin; i < end; ++i) {
       if (i + kCheckAhead < end) ahead(*items[i + kCheckAhead]);
-      check(items[i], errors, links);
+      check(items[i], counting ? &errors : nullptr, links);
     }
+    return errors;
   });
   return reports;
 }

@@ -1,12 +1,13 @@
 #include "ZQIndiTableCells.h"
 
+#include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
 
 namespace {
 
 constexpr std::array<std::u16string_view, ZQIndiTableCells::Count> kKeys = {
     u"id",        u"key",        u"name",   u"birthYear",  u"birthPlace", u"deathYear",
-    u"deathPlace", u"fatherRoot", u"father", u"motherRoot", u"mother"};
+    u"deathPlace", ZQAttributeFatherRoot, u"father", ZQAttributeMotherRoot, u"mother"};
 
 constexpr uint32_t bit(ZQIndiTableCells::Cell cell) { return uint32_t{1} << cell; }
 

@@ -18,6 +18,7 @@
 #include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomNode.h"
+#include "ZQGedcomSpecification.h"
 #include "ZQValidationRun.h"
 
 namespace {
@@ -28,11 +29,8 @@ constexpr int kCliBadLines = 3;
 // freeing every line of a large file with its marks would lengthen the run.
 ZQCliDocument* keptUntilExit = nullptr;
 
-const ZQText kValidCode = u"validcode";
-
 ZQText codeOf(const ZQNode& node) {
-  const ZQAttributeValue* code = node.attributeForKey(kValidCode);
-  const ZQText* text = code ? std::get_if<ZQText>(code) : nullptr;
+  const ZQText* text = ZQGedcomSpecification::codeOf(&node);
   return text ? *text : ZQText(u"-");
 }
 

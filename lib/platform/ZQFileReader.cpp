@@ -58,10 +58,10 @@ std::optional<std::string> ZQFileReader::readAll(const std::string& path, bool* 
       size_t end = 0;
       ssize_t read = 0;
     };
-    std::vector<Piece> pieces(ZQParallel::rangeCount(size, kMinimumReadRange));
-    ZQParallel::runInRanges(size, pieces.size(), [&](size_t range, size_t begin, size_t end) {
-      pieces[range] = {begin, end, readAt(fd, bytes->data() + begin, end - begin, static_cast<off_t>(begin))};
-    });
+    const std::vector<Piece> pieces = ZQParallel::mapRanges(
+        size, ZQParallel::rangeCount(size, kMinimumReadRange), [&](size_t, size_t begin, size_t end) {
+          return Piece{begin, end, readAt(fd, bytes->data() + begin, end - begin, static_cast<off_t>(begin))};
+        });
     // A file that shrank ends where the first piece came up short.
     for (const Piece& piece : pieces) {
       if (piece.read < 0) {

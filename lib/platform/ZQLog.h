@@ -46,8 +46,8 @@ class ZQLog {
 // Log lines held back so that work split over threads logs in the order
 // one thread would have: each range collects into a batch of its own, and
 // the batches are committed in range order once all are done. The ranges'
-// batches lie side by side in a list; each takes a cache line of its own,
-// so that threads adding lines do not write to one line.
+// batches lie side by side in a list and are written as the ranges go, so
+// each takes a cache line of its own (false sharing: see ZQParallel::mapRanges).
 class alignas(64) ZQLogBatch {
  public:
   // While it lives, the lines its thread logs go into the batch.

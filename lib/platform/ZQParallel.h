@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class ZQParallel {
@@ -43,6 +45,25 @@ class ZQParallel {
   static void runBetween(const std::vector<size_t>& starts,
                          const std::function<void(size_t range, size_t begin, size_t end)>& work);
 
+  // Fill per range, hand over once: work(range, begin, end) builds its
+  // range's result in memory of its own and returns it, and the result is
+  // moved into its place in the list once the range is done; the list comes
+  // back in range order. The ranges' results lie side by side: filled in
+  // place as they go, neighbouring ranges would write to one cache line and
+  // wait on each other at every write (false sharing). Elsewhere, memory
+  // that ranges write as they go takes a cache line of its own (ZQLogBatch).
+  template <typename Work>
+  static auto mapRanges(size_t count, size_t ranges, Work&& work);
+  // The same over the ranges that rangeStarts gave.
+  template <typename Work>
+  static auto mapBetween(const std::vector<size_t>& starts, Work&& work);
+
+  // Line numbers that run on from range to range: the first line of each
+  // range, given the first range's and linesIn(result), how many lines each
+  // range moves the count on by.
+  template <typename Line, typename Result, typename LinesIn>
+  static std::vector<Line> firstLines(const std::vector<Result>& results, Line first, LinesIn&& linesIn);
+
   // Different tasks side by side, as run() runs ranges; with `sideBySide`
   // false, one after the other in order on the caller's thread.
   static void runTasks(const std::vector<std::function<void()>>& tasks, bool sideBySide = true);
@@ -53,3 +74,26 @@ class ZQParallel {
   static size_t threadLimit();
   static void setThreadLimit(size_t limit);
 };
+
+template <typename Work>
+auto ZQParallel::mapRanges(size_t count, size_t ranges, Work&& work) {
+  std::vector<std::invoke_result_t<Work&, size_t, size_t, size_t>> results(ranges);
+  runInRanges(count, ranges,
+              [&](size_t range, size_t begin, size_t end) { results[range] = work(range, begin, end); });
+  return results;
+}
+
+template <typename Work>
+auto ZQParallel::mapBetween(const std::vector<size_t>& starts, Work&& work) {
+  std::vector<std::invoke_result_t<Work&, size_t, size_t, size_t>> results(starts.size() - 1);
+  runBetween(starts, [&](size_t range, size_t begin, size_t end) { results[range] = work(range, begin, end); });
+  return results;
+}
+
+template <typename Line, typename Result, typename LinesIn>
+std::vector<Line> ZQParallel::firstLines(const std::vector<Result>& results, Line first, LinesIn&& linesIn) {
+  std::vector<Line> lines(results.size(), first);
+  for (size_t range = 1; range < results.size(); ++range)
+    lines[range] = lines[range - 1] + static_cast<Line>(linesIn(results[range - 1]));
+  return lines;
+}

@@ -98,11 +98,8 @@ ZQText ZQUnicode::precomposed(ZQTextView text) {
         return position;
       });
   if (starts.size() == 2) return precomposedPiece(text);
-  std::vector<ZQText> pieces(starts.size() - 1);
-  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
-    pieces[range] = precomposedPiece(text.substr(begin, end - begin));
-  });
-  return joined(std::move(pieces));
+  return joined(ZQParallel::mapBetween(
+      starts, [text](size_t, size_t begin, size_t end) { return precomposedPiece(text.substr(begin, end - begin)); }));
 }
 
 ZQText ZQUnicode::joined(std::vector<ZQText>&& pieces) {
