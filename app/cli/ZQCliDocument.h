@@ -14,6 +14,10 @@ class ZQCliDocument {
   // Never fails: an unreadable file gives a document without record set
   // whose error list holds the cantReadSource report.
   static std::unique_ptr<ZQCliDocument> open(const std::string& path);
+  // The same as a command's first step: null, with "cannot read PATH" (or
+  // "not enough memory to read PATH") written, when the file gives no
+  // record set.
+  static std::unique_ptr<ZQCliDocument> openOrReport(const std::string& path);
 
   bool readable() const { return file_.recordSet() != nullptr; }
   bool ranOutOfMemory() const { return file_.ranOutOfMemory(); }

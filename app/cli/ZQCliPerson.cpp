@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
-#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQPersonPage.h"
 #include "platform/ZQLog.h"
@@ -177,9 +175,8 @@ int cliPerson(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
   const std::string& key = parsed.positional[1];
 
-  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
-  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
+  if (!document) return kCliFailed;
   const ZQGedcomRecordSet& set = *document->recordSet();
   const ZQGedcomIndiRecord* person = cliPersonOrFail(set, path, key);
   if (!person) return kCliFailed;

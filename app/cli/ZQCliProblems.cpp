@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ZQCli.h"
-#include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
 #include "ZQProblemList.h"
 #include "ZQRuleChoice.h"
@@ -51,9 +50,8 @@ int cliProblems(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!cliParse(args, {"--validate", "--json"}, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
 
-  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
-  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
+  if (!document) return kCliFailed;
   ZQProblemList problems = document->problems();
   if (parsed.has("--validate")) {
     // The rules of the version the file declares, as Validate in the window.

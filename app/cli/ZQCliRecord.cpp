@@ -154,9 +154,8 @@ int cliRecord(const ZQCliCommand& command, const ZQCliArgs& args) {
   const std::string& path = parsed.positional[0];
   const std::string& key = parsed.positional[1];
 
-  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
-  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
+  if (!document) return kCliFailed;
   const ZQText wanted = cliRecordKey(key);
   const ZQGedcomRecord* found = document->recordSet()->fullIndex().find(wanted);
   if (!found) {

@@ -24,9 +24,8 @@ int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args) {
     return cliUsageError(command, fmt::format("unknown format {}: use tsv, csv or json",
                                               cliShow(*parsed.value(ZQCliRowWriter::kFormatOption))));
 
-  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
-  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
+  if (!document) return kCliFailed;
   ZQCliActivity::set(fmt::format("search {}", cliShow(path)));
   ZQCliRowWriter writer(*format, {"key", "name"}, parsed.has("--header"));
   std::vector<ZQGedcomIndiRecord*> found = document->recordSet()->indisWithName(fromUtf8(parsed.positional[1]));

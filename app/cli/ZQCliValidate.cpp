@@ -105,9 +105,8 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
   if (!cliRuleChoice(parsed, nullptr, choice, message)) return cliUsageError(command, message);
 
-  ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
-  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
-  if (!document->readable()) return cliCannotRead(path, document->ranOutOfMemory());
+  std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
+  if (!document) return kCliFailed;
   cliRuleChoice(parsed, document->recordSet(), choice, message);
   ZQCliActivity::set(fmt::format("validate {}", cliShow(path)));
   const ZQValidationResult result = ZQValidationRun::run(document->recordSet(), choice, false);
