@@ -48,12 +48,9 @@ void ZQCliRowWriter::write(std::FILE* stream) const {
   };
   if (format_ == ZQCliFormat::Tsv) {
     if (tsvHeader_) addLine(columns_, [](const std::string& name) { return name; }, '\t', "\n");
+    // Every field is escaped already, so the text goes out as it stands.
     for (const auto& row : rows_) addLine(row, tsvField, '\t', "\n");
-    cliPrintText(stream, fromUtf8(out));
-    return;
-  }
-
-  if (format_ == ZQCliFormat::Csv) {
+  } else if (format_ == ZQCliFormat::Csv) {
     auto csvCell = [](const std::optional<std::string>& value) { return value ? csvField(*value) : std::string(); };
     addLine(columns_, csvField, ',', "\r\n");
     for (const auto& row : rows_) addLine(row, csvCell, ',', "\r\n");
