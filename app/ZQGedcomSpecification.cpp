@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include <fmt/format.h>
 
 #include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQLineMarks.h"
+#include "ZQRecordLines.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
@@ -53,13 +56,6 @@ bool hasCode(const ZQNode* node, const ZQText& code) {
 }
 
 void mark(ZQNode* node, const ZQText& code) { node->setAttribute(code, ZQAttributeValidCode); }
-
-using LineAndList = std::pair<const ZQNode*, int32_t>;
-struct LineAndListHash {
-  size_t operator()(const LineAndList& key) const {
-    return std::hash<const ZQNode*>{}(key.first) * 31 + std::hash<int32_t>{}(key.second);
-  }
-};
 
 }  // namespace
 
@@ -422,6 +418,79 @@ const ZQText& ZQGedcomSpecification::itemAddress(int32_t item) const {
   return item < 0 || static_cast<size_t>(item) >= addresses_.size() ? kNone : addresses_[static_cast<size_t>(item)];
 }
 
+// A record's tree: the marks are the nodes' attributes.
+struct ZQGedcomSpecification::TreeShape {
+  using Line = ZQNode*;
+  const ZQGedcomSpecification& rules;
+
+  int32_t tag(Line line) const { return rules.tagNumber(line->name()); }
+  bool isLeaf(Line line) const { return line->numChildren() == 0; }
+  int32_t firstChild(Line) const { return 0; }
+  // The child at `cursor`, the cursor moved past it; false after the last.
+  bool nextChild(Line parent, int32_t& cursor, Line& child) const {
+    if (cursor >= parent->numChildren()) return false;
+    child = (*parent->children())[static_cast<size_t>(cursor++)].get();
+    return true;
+  }
+  void markGood(Line line) const { mark(line, ZQValidCodeGood); }
+};
+
+// A loaded record's lines, numbered from 0 (ZQRecordLines): the marks are
+// the line table's codes.
+struct ZQGedcomSpecification::LineShape {
+  using Line = int32_t;
+  const ZQRecordLines& lines;
+  const int32_t* tags;  // each line's tag number in the rules, -1 for a tag they do not name
+  uint8_t* codes;
+
+  int32_t tag(Line line) const { return tags[line]; }
+  bool isLeaf(Line line) const { return lines.end(static_cast<uint32_t>(line)) == static_cast<uint32_t>(line) + 1; }
+  int32_t firstChild(Line line) const { return line + 1; }
+  bool nextChild(Line parent, int32_t& cursor, Line& child) const {
+    if (static_cast<uint32_t>(cursor) >= lines.end(static_cast<uint32_t>(parent))) return false;
+    child = cursor;
+    cursor = static_cast<int32_t>(lines.end(static_cast<uint32_t>(cursor)));
+    return true;
+  }
+  void markGood(Line line) const { codes[line] = ZQLineMarks::kGood; }
+};
+
+// What matching the lines of one record after another keeps: the shape of
+// the record, its lines' tag numbers, and the rules' number of each tag of
+// the line table in hand (tags repeat all through a file, so each is looked
+// up once per table instead of once per line).
+class ZQGedcomSpecification::LineWork {
+ public:
+  explicit LineWork(const ZQGedcomSpecification& rules) : rules_(rules) {}
+
+  void assign(const ZQGedcomRecord& record) {
+    const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
+    shape.assign(lines);
+    if (record.lineTable() != table_) {
+      table_ = record.lineTable();
+      numberOfTableTag_.clear();
+    }
+    tags.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const uint32_t tableTag = lines[i].tag();
+      if (tableTag >= numberOfTableTag_.size()) numberOfTableTag_.resize(tableTag + 1, kNotLookedUp);
+      int32_t& number = numberOfTableTag_[tableTag];
+      if (number == kNotLookedUp) number = rules_.tagNumber(table_->tagOf(lines[i]));
+      tags[i] = number;
+    }
+  }
+
+  ZQRecordLines shape;
+  std::vector<int32_t> tags;
+  std::vector<uint8_t> reached;  // see validateLines
+
+ private:
+  static constexpr int32_t kNotLookedUp = -2;
+  const ZQGedcomSpecification& rules_;
+  const ZQGedcomLineTable* table_ = nullptr;
+  std::vector<int32_t> numberOfTableTag_;
+};
+
 void ZQGedcomSpecification::clearCodes(ZQNode* root) {
   if (!root) return;
   std::vector<ZQNode*> pending{root};
@@ -439,6 +508,12 @@ void ZQGedcomSpecification::clearCodes(ZQNode* root) {
   }
 }
 
+void ZQGedcomSpecification::clearCodes(const ZQGedcomRecord* record) {
+  if (!record || !record->lineTable()) return;
+  record->lineTable()->marks().clear(record->firstLine(), static_cast<uint32_t>(record->numNodes()));
+  clearCodes(record->builtRoot());
+}
+
 void ZQGedcomSpecification::validateRecord(ZQNode* root) {
   if (!root) return;
   auto item = recordMap_.find(root->name());
@@ -451,8 +526,53 @@ const ZQText* ZQGedcomSpecification::codeOf(const ZQNode* line) {
   return line ? textAttribute(line, ZQAttributeValidCode) : nullptr;
 }
 
+const ZQText* ZQGedcomSpecification::codeOf(const ZQGedcomRecord& record, uint32_t line) {
+  if (!record.lineTable() || line >= static_cast<uint32_t>(record.numNodes())) return nullptr;
+  return ZQLineMarks::codeText(record.lineTable()->marks().code(record.firstLine() + line));
+}
+
 void ZQGedcomSpecification::validateRecord(const ZQGedcomRecord* record) {
-  if (record) validateRecord(record->root().get());
+  if (!record) return;
+  LineWork work(*this);
+  validateLines(*record, work);
+}
+
+// validateRecord(root) on the record's lines: the matching, then setBads and
+// setBadChildren as they walk a tree.
+void ZQGedcomSpecification::validateLines(const ZQGedcomRecord& record, LineWork& work) {
+  const ZQGedcomLineTable* table = record.lineTable();
+  if (!table || record.numNodes() == 0) return;
+  work.assign(record);
+  uint8_t* codes = table->marks().codes(table->size()) + record.firstLine();
+  const ZQRecordLines& lines = work.shape;
+  const uint32_t count = lines.size();
+
+  auto item = recordMap_.find(record.tag());
+  if (item != recordMap_.end()) {
+    LineShape shape{lines, work.tags.data(), codes};
+    match(shape, 0, listOf(item->second), true);
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    if (codes[i] == ZQLineMarks::kNone) codes[i] = ZQLineMarks::kBad;
+
+  // setBadChildren walks down from a good record line through good lines
+  // only, and marks "badchild" each line with a line below it that is not
+  // (or no longer) good. So a line takes part when every line above it was
+  // good before the walk; its parent turns "badchild" when it ends not
+  // good. Lines below a line come after it, so a walk from the last line
+  // back sees each line's final code before its parent's.
+  std::vector<uint8_t>& reached = work.reached;
+  reached.assign(count, 0);
+  reached[0] = 1;
+  for (uint32_t i = 1; i < count; ++i) {
+    const uint32_t parent = lines.parent(i);
+    reached[i] = reached[parent] && codes[parent] == ZQLineMarks::kGood;
+  }
+  if (codes[0] == ZQLineMarks::kGood)
+    for (uint32_t i = count; i-- > 1;)
+      if (reached[i] && codes[i] != ZQLineMarks::kGood) codes[lines.parent(i)] = ZQLineMarks::kBadChild;
+
+  if (ZQNode* root = record.builtRoot()) table->marks().markTree(record.firstLine(), count, *root);
 }
 
 void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordSet) {
@@ -463,7 +583,8 @@ void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordS
   const std::vector<ZQGedcomIndiRecord*>& persons = recordSet->indiRecords();
   const size_t ranges = ZQParallel::rangeCount(persons.size(), kMinimumRange);
   ZQParallel::runInRanges(persons.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) validateRecord(persons[i]);
+    LineWork work(*this);
+    for (size_t i = begin; i < end; ++i) validateLines(*persons[i], work);
   });
 }
 
@@ -473,18 +594,21 @@ void ZQGedcomSpecification::validateRecords(const ZQGedcomRecordSet* recordSet) 
   const ZQGedcomRecordList& records = *recordSet->records();
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
   ZQParallel::runInRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) validateRecord(records[i].get());
+    LineWork work(*this);
+    for (size_t i = begin; i < end; ++i) validateLines(*records[i], work);
   });
 }
 
 bool ZQGedcomSpecification::validateList(ZQNode* node, const ZQNode* rule) {
   if (!node) return false;
-  return match(node, listOf(rule), true);
+  TreeShape shape{*this};
+  return match(shape, node, listOf(rule), true);
 }
 
 bool ZQGedcomSpecification::validateNode(ZQNode* node, const ZQNode* rule) {
   if (!node) return false;
-  return match(node, listOf(rule), false);
+  TreeShape shape{*this};
+  return match(shape, node, listOf(rule), false);
 }
 
 // validateList and validateNode call each other once per level of the
@@ -496,12 +620,15 @@ bool ZQGedcomSpecification::validateNode(ZQNode* node, const ZQNode* rule) {
 // Only the first mark of validateList is written: every later "good" mark on
 // a line follows a successful validateList of that same line and would
 // write the same code again.
-bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeList) {
+// One algorithm serves a tree of nodes and a record's lines (the Shape).
+template <typename Shape>
+bool ZQGedcomSpecification::match(Shape& shape, typename Shape::Line start, int32_t startList, bool wholeList) {
+  using Line = typename Shape::Line;
   enum class Outcome : uint8_t { None, Rejected, Accepted };
   struct Frame {
-    ZQNode* node;
+    Line node;
     int32_t list;
-    int32_t next;  // list frame: the next line below; node frame: the next item
+    int32_t next;  // list frame: where the next line below is; node frame: the next item
     int32_t tag;   // node frame: the number of the line's tag
     bool isList;
     bool failed;   // list frame: a line below was accepted by no item
@@ -519,20 +646,26 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
   // (memoization): the marks stay exactly those of the full search.
   constexpr int64_t kStepsBeforeMemory = 1 << 18;
   int64_t steps = 0;
+  using LineAndList = std::pair<Line, int32_t>;
+  struct LineAndListHash {
+    size_t operator()(const LineAndList& key) const {
+      return std::hash<Line>{}(key.first) * 31 + std::hash<int32_t>{}(key.second);
+    }
+  };
   std::unordered_map<LineAndList, bool, LineAndListHash> outcomes;
 
-  auto enterNode = [&](ZQNode* node, int32_t list, int32_t tag, bool viaReference = false) {
+  auto enterNode = [&](Line node, int32_t list, int32_t tag, bool viaReference = false) {
     ++steps;
     stack.push_back({node, list, 0, tag, false, false, viaReference});
   };
   // Outcome::None: the call waits on the stack.
-  auto enterList = [&](ZQNode* node, int32_t list) {
-    mark(node, ZQValidCodeGood);
-    if (node->numChildren() == 0) return Outcome::Accepted;
+  auto enterList = [&](Line node, int32_t list) {
+    shape.markGood(node);
+    if (shape.isLeaf(node)) return Outcome::Accepted;
     if (list < 0 || lists_[static_cast<size_t>(list)].begin == lists_[static_cast<size_t>(list)].end)
       return Outcome::Rejected;  // no item to accept anything, so nothing below gets a mark
     ++steps;
-    stack.push_back({node, list, 0, -1, true, false, false});
+    stack.push_back({node, list, shape.firstChild(node), -1, true, false, false});
     return Outcome::None;
   };
 
@@ -540,7 +673,7 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
     if (frame.viaReference && steps > kStepsBeforeMemory)
       outcomes[{frame.node, frame.list}] = accepted;
   };
-  auto recalled = [&](const ZQNode* node, int32_t list) -> std::optional<bool> {
+  auto recalled = [&](Line node, int32_t list) -> std::optional<bool> {
     if (steps <= kStepsBeforeMemory) return std::nullopt;
     auto found = outcomes.find({node, list});
     if (found == outcomes.end()) return std::nullopt;
@@ -552,17 +685,16 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
   else if (startList < 0)
     returned = Outcome::Rejected;
   else
-    enterNode(start, startList, tagNumber(start->name()));
+    enterNode(start, startList, shape.tag(start));
 
   while (!stack.empty()) {
     const size_t top = stack.size() - 1;
     if (stack[top].isList) {
       if (returned == Outcome::Rejected) stack[top].failed = true;
-      const ZQNodeList& lines = *stack[top].node->children();
-      if (static_cast<size_t>(stack[top].next) < lines.size()) {
-        ZQNode* line = lines[static_cast<size_t>(stack[top].next++)].get();
+      Line line;
+      if (shape.nextChild(stack[top].node, stack[top].next, line)) {
         returned = Outcome::None;
-        enterNode(line, stack[top].list, tagNumber(line->name()));
+        enterNode(line, stack[top].list, shape.tag(line));
         continue;
       }
       returned = stack[top].failed ? Outcome::Rejected : Outcome::Accepted;
@@ -578,7 +710,7 @@ bool ZQGedcomSpecification::match(ZQNode* start, int32_t startList, bool wholeLi
     }
     returned = Outcome::None;
     const List& list = lists_[static_cast<size_t>(stack[top].list)];
-    ZQNode* node = stack[top].node;
+    const Line node = stack[top].node;
     const int32_t tag = stack[top].tag;
     bool waiting = false;
     while (!waiting && returned == Outcome::None && list.begin + stack[top].next < list.end) {

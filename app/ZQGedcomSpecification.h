@@ -9,7 +9,10 @@
 // "record" by that item's tag.
 //
 // Matching marks each line of a record with the attribute "validcode":
-// "good", "badchild" (good, but something below is not) or "bad".
+// "good", "badchild" (good, but something below is not) or "bad". A loaded
+// record is matched on its lines, without building its tree: the codes go
+// to its line table's marks (ZQLineMarks), and a tree of it, built before
+// or after, carries them as attributes.
 //
 // Loading also compiles the tree into flat tables (tags as numbers, rule
 // references as indexes), so matching a line costs one tag lookup and a few
@@ -56,6 +59,7 @@ class ZQGedcomSpecification {
   // Marks every line of the record. A record without a record rule, and
   // every line that no item accepted, ends "bad".
   void validateRecord(ZQNode* root);
+  // The same on the record's lines; its tree, if built, gets the codes too.
   void validateRecord(const ZQGedcomRecord* record);
   // Every person record of the set: the Validate command. Large sets are
   // validated in ranges of persons side by side; the marks are the same.
@@ -65,6 +69,8 @@ class ZQGedcomSpecification {
   // Removes the codes from every line of the record, so that a run with
   // other rules starts afresh (a run only ever adds or raises codes).
   static void clearCodes(ZQNode* root);
+  // The same for a record's lines and its tree, if built.
+  static void clearCodes(const ZQGedcomRecord* record);
   // Every line directly below `node` is accepted by the items of `rule` (a
   // rule or item node of this validator). Marks `node` "good" first.
   bool validateList(ZQNode* node, const ZQNode* rule);
@@ -72,6 +78,8 @@ class ZQGedcomSpecification {
   bool validateNode(ZQNode* node, const ZQNode* rule);
   // The line's "validcode", or null for a line not marked (or no line).
   static const ZQText* codeOf(const ZQNode* line);
+  // The same for one of a record's lines(), read from its line table.
+  static const ZQText* codeOf(const ZQGedcomRecord& record, uint32_t line);
   // Gives "bad" to every line of the subtree that has no code yet.
   static void setBads(ZQNode* node);
   // Turns every "good" line with a line below it that is not "good" into
@@ -96,6 +104,11 @@ class ZQGedcomSpecification {
   const ZQText& itemAddress(int32_t item) const;
 
  private:
+  // The two shapes a record is matched in (see match).
+  struct TreeShape;
+  struct LineShape;
+  class LineWork;
+
   enum class ItemKind : uint8_t { None, Tag, TagSet, Rule };
   struct Item {
     ItemKind kind = ItemKind::None;
@@ -117,7 +130,9 @@ class ZQGedcomSpecification {
   bool rejectSelfReference() const;
   int32_t tagNumber(const ZQText& tag) const;
   int32_t listOf(const ZQNode* node) const;
-  bool match(ZQNode* node, int32_t list, bool wholeList);
+  template <typename Shape>
+  bool match(Shape& shape, typename Shape::Line start, int32_t list, bool wholeList);
+  void validateLines(const ZQGedcomRecord& record, LineWork& work);
   bool acceptsTag(const Item& item, int32_t tag) const;
   void computeAddresses();
   void computePlaces();

@@ -8,36 +8,15 @@
 #include "ZQDateGrammar.h"
 #include "ZQGedcomNode.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQLineMarks.h"
+#include "ZQRecordLines.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQRuleFacts.h"
 #include "platform/ZQParallel.h"
 
 namespace {
 
-
-bool hasCode(const ZQNode* node, const ZQText& code) {
-  const ZQText* text = ZQGedcomSpecification::codeOf(node);
-  return text && *text == code;
-}
-
 std::string u8(ZQTextView text) { return toUtf8(text); }
-
-// Where a line stands, as the reasons name it: the tags from below the
-// record's line down to its parent, or the record's tag for a line just
-// below it.
-std::string placeOf(const ZQNode* line) {
-  const ZQNode* parent = line->parent();
-  if (!parent) return "";
-  if (!parent->parent()) return u8(parent->name());
-  std::vector<const ZQNode*> chain;
-  for (const ZQNode* step = parent; step && step->parent(); step = step->parent()) chain.push_back(step);
-  std::string place;
-  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-    if (!place.empty()) place += '.';
-    place += u8((*step)->name());
-  }
-  return place;
-}
 
 bool equalsIgnoringAsciiCase(ZQTextView a, ZQTextView b) {
   auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 32) : c; };
@@ -93,49 +72,79 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
 }
 
 void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const {
-  const ZQGedcomNode* root = record.root().get();
-  if (!root) return;
+  const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
+  if (lines.empty()) return;
   const std::string key = record.key() ? u8(*record.key()) : std::string();
   const size_t first = out.size();
 
-  auto add = [&](const ZQGedcomNode* line, ZQProblemSeverity severity, const char* kind, std::string message) {
-    out.push_back({line, {severity, kind, line->lineNumber(), key, std::move(message)}});
+  // What each line hands down to the lines below it, and what its parent's
+  // count facts say of it; kept for the thread's next record.
+  struct Work {
+    ZQRecordLines shape;
+    std::vector<int32_t> placeBelow;  // where the lines below look up their tags; -1: none
+    std::vector<uint8_t> bad;
+    std::vector<size_t> badIndex;     // out[badIndex] says why the lines below are not checked
+    std::vector<int32_t> surplusMost;  // -1, or the most lines of its tag its parent allows
+  };
+  thread_local Work work;
+  ZQLineMarks& marks = record.lineTable()->marks();
+  ZQRecordLines& shape = work.shape;
+  shape.assign(lines);
+  const uint32_t count = shape.size();
+  work.placeBelow.assign(count, -1);
+  work.bad.assign(count, 0);
+  work.badIndex.assign(count, 0);
+  work.surplusMost.assign(count, -1);
+
+  auto tagOf = [&](uint32_t line) -> const ZQText& { return record.tagOf(lines[line]); };
+  auto add = [&](uint32_t line, ZQProblemSeverity severity, const char* kind, std::string message) {
+    out.push_back({&record, line, {severity, kind, lines[line].lineNumber, key, std::move(message)}});
+  };
+  // Where a line stands, as the reasons name it: the tags from below the
+  // record's line down to its parent, or the record's tag for a line just
+  // below it.
+  auto placeOf = [&](uint32_t line) {
+    if (line == 0) return std::string();
+    const uint32_t parent = shape.parent(line);
+    if (parent == 0) return u8(tagOf(0));
+    std::vector<uint32_t> chain;
+    for (uint32_t step = parent; step != 0; step = shape.parent(step)) chain.push_back(step);
+    std::string place;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+      if (!place.empty()) place += '.';
+      place += u8(tagOf(*step));
+    }
+    return place;
   };
 
-  struct Step {
-    const ZQGedcomNode* line;
-    int32_t place;                  // where the line's own tag is looked up; -1: none
-    bool badAbove;                  // a line above is bad: out[badAboveIndex] says why
-    size_t badAboveIndex;
-    bool surplus;                   // more lines of this tag than its parent allows
-    int32_t most;
-  };
-  std::vector<Step> pending{{root, -1, false, 0, false, 0}};
-  std::vector<std::pair<int32_t, int32_t>> surplus;  // (child, most allowed), see below
-  while (!pending.empty()) {
-    const Step step = pending.back();
-    pending.pop_back();
-    const ZQGedcomNode* line = step.line;
+  // Lines are in pre-order, so each line's parent is done before it.
+  for (uint32_t line = 0; line < count; ++line) {
+    const uint32_t parent = shape.parent(line);
+    const bool isRoot = line == 0;
+    const int32_t place = isRoot ? -1 : work.placeBelow[parent];
+    const bool badAbove = !isRoot && work.bad[parent];
+    const size_t badAboveIndex = isRoot ? 0 : work.badIndex[parent];
+    const ZQText& name = tagOf(line);
     // The tag as text, made only for a line with a reason.
-    const auto tag = [line] { return u8(line->name()); };
-    const bool isRoot = line == root;
-    const int32_t item = isRoot ? rules_.recordItem(line->name()) : rules_.acceptingItem(step.place, line->name());
-    size_t badIndex = step.badAboveIndex;
+    const auto tag = [&name] { return u8(name); };
+    const int32_t item = isRoot ? rules_.recordItem(name) : rules_.acceptingItem(place, name);
+    size_t badIndex = badAboveIndex;
     bool bad = false;
 
-    if (hasCode(line, ZQValidCodeBad)) {
+    if (marks.code(record.firstLine() + line) == ZQLineMarks::kBad) {
       bad = true;
-      if (step.badAbove) {
-        const ZQLineReason& above = out[step.badAboveIndex];
+      if (badAbove) {
+        const ZQLineReason& above = out[badAboveIndex];
+        const ZQGedcomLineTable::Line& aboveLine = above.record->lines()[above.line];
         add(line, above.problem.severity, "below-bad-line",
             fmt::format("{} is not checked: it stands below {} (line {}), which is not allowed there", tag(),
-                        u8(above.line->name()), above.line->lineNumber()));
+                        u8(above.record->tagOf(aboveLine)), aboveLine.lineNumber));
       } else {
         badIndex = out.size();
-        if (!line->name().empty() && line->name()[0] == u'_')
+        if (!name.empty() && name[0] == u'_')
           add(line, ZQProblemSeverity::Warning, "user-tag",
               fmt::format("user tag {}; {} does not define it", tag(), rulesName_));
-        else if (!rules_.knowsTag(line->name()))
+        else if (!rules_.knowsTag(name))
           add(line, ZQProblemSeverity::Error, "unknown-tag", fmt::format("{} is not a {} tag", tag(), rulesName_));
         else if (isRoot)
           add(line, ZQProblemSeverity::Error, "misplaced-tag",
@@ -144,19 +153,16 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
           add(line, ZQProblemSeverity::Error, "misplaced-tag",
               fmt::format("{} is not allowed under {} in {}", tag(), placeOf(line), rulesName_));
       }
-    } else if (step.surplus) {
+    } else if (work.surplusMost[line] >= 0) {
       add(line, ZQProblemSeverity::Error, "too-many",
           fmt::format("{} occurs more often under {} than {} allows ({})", tag(), placeOf(line), rulesName_,
-                      timesText(step.most)));
+                      timesText(work.surplusMost[line])));
     }
 
     const auto* facts =
         !bad && item >= 0 ? static_cast<const ZQRuleFacts::Facts*>(factsOfItem_[static_cast<size_t>(item)]) : nullptr;
-    // The most lines of a tag this line allows, for each line below it that
-    // exceeds it; filled only for lines with count facts.
-    surplus.clear();
     if (facts) {
-      const ZQOptTextView value = line->value();
+      const ZQOptTextView value = lines[line].valueText();
       if (value && !facts->values.empty()) {
         // 7.0 lists enumerated values with commas (RESN CONFIDENTIAL, LOCKED).
         ZQTextView rest = *value;
@@ -193,40 +199,38 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
               fmt::format("{} {} names a {} record; {} wants a {} record", tag(), u8(*value), u8(target->tag()),
                           rulesName_, u8(facts->pointer)));
       }
-      for (const ZQRuleFacts::Count& count : facts->counts) {
+      // Each line below beyond the most its tag may stand here is marked for
+      // its own turn; where two facts count one tag, the smaller most counts.
+      for (const ZQRuleFacts::Count& fact : facts->counts) {
         int32_t seen = 0;
-        for (int32_t i = 0; i < line->numChildren(); ++i) {
-          if ((*line->children())[static_cast<size_t>(i)]->name() != count.tag) continue;
+        for (uint32_t child = line + 1; child < shape.end(line); child = shape.end(child)) {
+          if (tagOf(child) != fact.tag) continue;
           ++seen;
-          if (count.most >= 0 && seen > count.most) surplus.push_back({i, count.most});
+          if (fact.most < 0 || seen <= fact.most) continue;
+          int32_t& most = work.surplusMost[child];
+          most = most < 0 ? fact.most : std::min(most, fact.most);
         }
-        if (seen < count.least)
+        if (seen < fact.least)
           add(line, ZQProblemSeverity::Error, "missing-substructure",
-              fmt::format("{} has no {}; {} requires one", tag(), u8(count.tag), rulesName_));
+              fmt::format("{} has no {}; {} requires one", tag(), u8(fact.tag), rulesName_));
       }
     }
 
-    if (!line->children()) continue;
-    const bool badAbove = bad;
-    const int32_t place = bad ? -1 : rules_.placeBelow(item);
-    std::sort(surplus.begin(), surplus.end());
-    for (int32_t i = line->numChildren() - 1; i >= 0; --i) {
-      const auto* child = static_cast<const ZQGedcomNode*>((*line->children())[static_cast<size_t>(i)].get());
-      auto exceeds = std::lower_bound(surplus.begin(), surplus.end(), std::pair<int32_t, int32_t>(i, -1));
-      const bool isSurplus = exceeds != surplus.end() && exceeds->first == i;
-      pending.push_back({child, place, badAbove, badIndex, isSurplus, isSurplus ? exceeds->second : 0});
-    }
+    work.bad[line] = bad;
+    work.badIndex[line] = badIndex;
+    work.placeBelow[line] = bad ? -1 : rules_.placeBelow(item);
   }
 
   // Each line's reasons, one a line of text, for the outline's tooltip.
   for (size_t i = first; i < out.size();) {
-    const ZQGedcomNode* line = out[i].line;
+    const uint32_t line = out[i].line;
     std::string text;
     for (; i < out.size() && out[i].line == line; ++i) {
       if (!text.empty()) text += '\n';
       text += out[i].problem.message;
     }
-    // The record's own tree, which the matching marks as well.
-    const_cast<ZQGedcomNode*>(line)->setAttribute(fromUtf8(text), ZQAttributeValidReason);
+    marks.setReason(record.firstLine() + line, fromUtf8(text));
   }
+  if (first == out.size()) return;
+  if (ZQNode* root = record.builtRoot()) marks.markTree(record.firstLine(), count, *root);
 }

@@ -19,6 +19,7 @@
 // - "bad-date" (warning): "1 JANUARY 1900 is not a GEDCOM 5.5 date"
 // - "wrong-pointer": "FAMC @I1@ names an INDI record; GEDCOM 5.5 wants a FAM record"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,16 +27,17 @@
 #include "ZQProblem.h"
 #include "ZQRuleChoice.h"
 
-class ZQGedcomNode;
 class ZQGedcomRecord;
 class ZQGedcomRecordSet;
 class ZQGedcomSpecification;
 class ZQRuleFacts;
 
 // One problem of one line, with the line it belongs to (for the command
-// line's listing of bad lines).
+// line's listing of bad lines): the record and the line's place in its
+// lines().
 struct ZQLineReason {
-  const ZQGedcomNode* line = nullptr;
+  const ZQGedcomRecord* record = nullptr;
+  uint32_t line = 0;
   ZQProblem problem;
 };
 
@@ -47,7 +49,8 @@ class ZQValidationReasons {
 
   // Every record's reasons in file order (ranges of records side by side).
   std::vector<ZQLineReason> reasonsForRecords() const;
-  // One record's reasons, in the order of its lines.
+  // One record's reasons, in the order of its lines. Reads the record's
+  // lines and builds no tree.
   void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const;
 
  private:

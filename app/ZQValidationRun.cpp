@@ -15,7 +15,7 @@ void clearRecords(const ZQGedcomRecordSet* recordSet) {
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
   ZQParallel::runInRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) ZQGedcomSpecification::clearCodes(records[i]->root().get());
+    for (size_t i = begin; i < end; ++i) ZQGedcomSpecification::clearCodes(records[i].get());
   });
 }
 

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!rules) return 0;
   const ZQGedcomRecordSet& recordSet = fixedRecords();
   // Each input starts from lines without codes.
-  for (const auto& record : *recordSet.records()) ZQGedcomSpecification::clearCodes(record->root().get());
+  for (const auto& record : *recordSet.records()) ZQGedcomSpecification::clearCodes(record.get());
   rules->validateRecords(&recordSet);
   ZQValidationReasons reasons(*rules, nullptr, "the rules", std::nullopt, &recordSet);
   reasons.reasonsForRecords();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ZQGedcomNode.h"
+#include "ZQLineMarks.h"
 #include "ZQNodeArena.h"
 #include "platform/ZQText.h"
 
@@ -71,6 +72,9 @@ class ZQGedcomLineTable {
   // lines under it); its nodes share the table's texts and outlive it.
   ZQGedcomNodeRef buildTree(uint32_t first, uint32_t count) const;
 
+  // What a Validate found on the lines, indexed like them.
+  ZQLineMarks& marks() const { return marks_; }
+
  private:
   // Where a line's key lies; in the order of the lines.
   struct Key {
@@ -86,4 +90,5 @@ class ZQGedcomLineTable {
   // Keeps the texts and the tags, and the nodes of the trees built.
   ZQNodeArena::Owner arena_;
   mutable std::mutex building_;  // the arena is filled by one thread at a time
+  mutable ZQLineMarks marks_;
 };

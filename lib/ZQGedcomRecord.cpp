@@ -66,11 +66,15 @@ void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
   count_ = table_ ? table_->size() : 0;
   tag_ = count_ > 0 ? &tagOf(lines().front()) : nullptr;
   collectLines(root_.get());
+  treeBuilt_.store(true, std::memory_order_release);
 }
 
 void ZQGedcomRecord::makeTree() const {
   if (table_) root_ = table_->buildTree(first_, count_);
+  // A tree built after a Validate shows its marks as one built before does.
+  if (root_) table_->marks().markTree(first_, count_, *root_);
   collectLines(root_.get());
+  treeBuilt_.store(true, std::memory_order_release);
 }
 
 const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Line* parent) const {

@@ -13,6 +13,7 @@
 // reads lines() instead and builds nothing. A record made from a tree by
 // hand has both from the start, its lines copied from the tree.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,11 @@ class ZQGedcomRecord {
 
   // The record's lines in file order, its own line first; no tree is built.
   std::span<const Line> lines() const { return table_ ? table_->lines(first_, count_) : std::span<const Line>(); }
+  // The table that holds lines() and where they start in it.
+  const ZQGedcomLineTable* lineTable() const { return table_.get(); }
+  uint32_t firstLine() const { return first_; }
+  // The tree if root() has built it (or it was given), else null: builds nothing.
+  ZQGedcomNode* builtRoot() const { return treeBuilt_.load(std::memory_order_acquire) ? root_.get() : nullptr; }
   // The tag of one of lines().
   const ZQText& tagOf(const Line& line) const { return table_->tagOf(line); }
   // The key on the record's own line, root()->key() without building the tree.
@@ -150,6 +156,7 @@ class ZQGedcomRecord {
   uint32_t count_ = 0;
   mutable std::once_flag treeMade_;
   mutable ZQGedcomNodeRef root_;
+  mutable std::atomic<bool> treeBuilt_{false};
   ZQOptText key_;
   std::unique_ptr<ZQAttributeMap> attributes_;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -17,8 +18,8 @@
 #include "ZQCliDocument.h"
 #include "ZQCliOutput.h"
 #include "ZQGedcomIndiRecord.h"
-#include "ZQGedcomNode.h"
 #include "ZQGedcomSpecification.h"
+#include "ZQRecordLines.h"
 #include "ZQValidationRun.h"
 
 namespace {
@@ -29,38 +30,54 @@ constexpr int kCliBadLines = 3;
 // freeing every line of a large file with its marks would lengthen the run.
 ZQCliDocument* keptUntilExit = nullptr;
 
-ZQText codeOf(const ZQNode& node) {
-  const ZQText* text = ZQGedcomSpecification::codeOf(&node);
-  return text ? *text : ZQText(u"-");
+void writeCode(ZQCliOutput& out, const ZQGedcomRecord& record, uint32_t line) {
+  const ZQText* code = ZQGedcomSpecification::codeOf(record, line);
+  if (code)
+    out.text(*code);
+  else
+    out.plain('-');
 }
 
-void writeListing(ZQCliOutput& out, const ZQNode& root) {
-  std::vector<std::pair<const ZQNode*, size_t>> pending{{&root, 0}};
-  while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
-    out.text(codeOf(*node));
+// One of the record's lines as its node's description() gives it: "level
+// [key ]tag[ value]".
+void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLineTable::Line& line) {
+  out.plain(fmt::format("{} ", line.level));
+  if (const ZQOptTextView key = record.lineTable()->keyOf(line)) {
+    out.text(*key);
+    out.plain(' ');
+  }
+  out.text(record.tagOf(line));
+  if (const ZQOptTextView value = line.valueText()) {
+    out.plain(' ');
+    out.text(*value);
+  }
+}
+
+// Every line of the record in file order (the tree's pre-order), read from
+// its lines: no tree is built.
+void writeListing(ZQCliOutput& out, const ZQGedcomRecord& record, ZQRecordLines& shape) {
+  const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
+  shape.assign(lines);
+  for (uint32_t i = 0; i < shape.size(); ++i) {
+    writeCode(out, record, i);
     out.plain('\t');
-    out.indent(depth);
-    out.text(node->description());
+    out.indent(shape.depth(i));
+    writeLine(out, record, lines[i]);
     out.plain('\n');
-    if (!node->children()) continue;
-    for (auto child = node->children()->rbegin(); child != node->children()->rend(); ++child)
-      pending.push_back({child->get(), depth + 1});
   }
 }
 
 void writeProblems(ZQCliOutput& out, const std::vector<ZQLineReason>& reasons) {
   for (const ZQLineReason& reason : reasons) {
     out.plain(fmt::format("{}\t", reason.problem.line));
-    out.text(codeOf(*reason.line));
+    writeCode(out, *reason.record, reason.line);
     out.plain('\t');
     // A reason quotes values from the file: no TAB in one may split the row.
     ZQText message = fromUtf8(reason.problem.message);
     std::replace(message.begin(), message.end(), u'\t', u' ');
     out.text(message);
     out.plain('\t');
-    out.text(reason.line->description());
+    writeLine(out, *reason.record, reason.record->lines()[reason.line]);
     out.plain('\n');
   }
 }
@@ -117,8 +134,10 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
     ZQCliOutput out(stdout);
     if (problems)
       writeProblems(out, result.reasons);
-    else
-      for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person->root());
+    else {
+      ZQRecordLines shape;
+      for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person, shape);
+    }
   }
   keptUntilExit = document.release();
   if (!result.validated) {

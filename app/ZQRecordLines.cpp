@@ -1,0 +1,22 @@
+#include "ZQRecordLines.h"
+
+#include <algorithm>
+
+void ZQRecordLines::assign(std::span<const ZQGedcomLineTable::Line> lines) {
+  const auto count = static_cast<uint32_t>(lines.size());
+  parent_.assign(count, 0);
+  depth_.assign(count, 0);
+  end_.assign(count, count);
+  path_.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i > 0) {
+      const size_t depth =
+          std::clamp<size_t>(static_cast<size_t>(std::max(lines[i].level, 1)), 1, path_.size());
+      for (size_t closed = depth; closed < path_.size(); ++closed) end_[path_[closed]] = i;
+      path_.resize(depth);
+      parent_[i] = path_.back();
+    }
+    depth_[i] = static_cast<uint32_t>(path_.size());
+    path_.push_back(i);
+  }
+}
