@@ -6,10 +6,11 @@
 // Control characters from a file are made visible in tsv and csv; JSON
 // escapes them itself.
 //
-// Each row goes into the output's buffer as it is added, so a table of a
-// million rows costs no more memory than one of ten.
+// Rows go out as they are made, a batch at a time, so a table of a million
+// rows costs no more memory than one of ten thousand.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,16 +36,24 @@ class ZQCliRowWriter {
 
   // One cell per column; absent for an empty cell.
   void addRow(std::span<const ZQOptTextView> cells);
+  // Rows 0 .. count - 1, in order: cellsOf(row, cells) appends a row's
+  // cells to `cells` (empty at each call). Large batches are made in ranges
+  // side by side on the shared threads, so cellsOf must be safe to call from
+  // several threads at once.
+  using CellsOf = std::function<void(size_t row, std::vector<ZQOptTextView>& cells)>;
+  void addRows(size_t count, const CellsOf& cellsOf);
   // Ends the output (JSON closes its array) and flushes the stream.
   void finish();
 
  private:
-  void addJsonRow(std::span<const ZQOptTextView> cells);
+  // Appends one row as the format writes it; the first row of a JSON array
+  // opens it.
+  void appendRow(std::string& out, std::span<const ZQOptTextView> cells, bool first) const;
+  void appendJsonRow(std::string& out, std::span<const ZQOptTextView> cells, bool first) const;
 
   ZQCliFormat format_;
   std::vector<std::string> columns_;
   ZQCliOutput out_;
-  std::string field_;  // a CSV field that needs quotes, or a JSON value
-  bool anyRow_ = false;
+  size_t rows_ = 0;
   bool finished_ = false;
 };

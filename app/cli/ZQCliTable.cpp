@@ -80,18 +80,20 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
     for (const char16_t* column : colouredColumns) names.push_back(toUtf8(column) + "Colour");
   ZQCliRowWriter writer(*format, names, parsed.has("--header"));
 
-  std::vector<ZQOptTextView> cells;
-  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
-    cells.clear();
-    for (const ZQText& column : columns) {
-      const ZQText* cell = controller.tableViewObjectValueForTableColumn(column, row);
-      cells.push_back(cell ? ZQOptTextView(*cell) : std::nullopt);
-    }
-    if (validate)
-      for (const char16_t* column : colouredColumns)
-        cells.push_back(colourCell(controller.tableViewWillDisplayCell(column, row)));
-    writer.addRow(cells);
-  }
+  // Reading cells changes nothing (a parent's tree, built when its colour
+  // is first asked for, is built once on any thread), so rows are made side
+  // by side.
+  writer.addRows(static_cast<size_t>(controller.numberOfRowsInTableView()),
+                 [&](size_t index, std::vector<ZQOptTextView>& cells) {
+                   const auto row = static_cast<int32_t>(index);
+                   for (const ZQText& column : columns) {
+                     const ZQText* cell = controller.tableViewObjectValueForTableColumn(column, row);
+                     cells.push_back(cell ? ZQOptTextView(*cell) : std::nullopt);
+                   }
+                   if (validate)
+                     for (const char16_t* column : colouredColumns)
+                       cells.push_back(colourCell(controller.tableViewWillDisplayCell(column, row)));
+                 });
   writer.finish();
   cliKeepUntilExit(std::move(kept));
   return kCliOk;
