@@ -7,13 +7,8 @@
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
+#include "ZQCliKeptUntilExit.h"
 #include "platform/ZQLog.h"
-
-namespace {
-
-ZQCliDocument* keptUntilExit = nullptr;
-
-}  // namespace
 
 int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
@@ -36,9 +31,6 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   std::fflush(stdout);
   const bool readable = document->readable();
   const bool outOfMemory = document->ranOutOfMemory();
-  // The process ends right after this: freeing the million nodes of a large
-  // file one by one would add a fifth to the run, so the system reclaims
-  // them. The pointer stays reachable, which keeps leak checkers quiet.
-  keptUntilExit = document.release();
+  cliKeepUntilExit(std::move(document));
   return readable ? kCliOk : cliCannotRead(path, outOfMemory);
 }

@@ -9,6 +9,7 @@
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
 #include "ZQCliDocument.h"
+#include "ZQCliKeptUntilExit.h"
 #include "ZQCliRowWriter.h"
 #include "ZQGedcomIndiRecord.h"
 
@@ -27,14 +28,15 @@ int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args) {
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::openOrReport(path);
   if (!document) return kCliFailed;
   ZQCliActivity::set(fmt::format("search {}", cliShow(path)));
-  ZQCliRowWriter writer(*format, {"key", "name"}, parsed.has("--header"));
   std::vector<ZQGedcomIndiRecord*> found = document->recordSet()->indisWithName(fromUtf8(parsed.positional[1]));
+  ZQCliRowWriter writer(*format, {"key", "name"}, parsed.has("--header"));
   for (const ZQGedcomIndiRecord* person : found) {
-    const ZQText key = person->key().value_or(ZQText());
     const ZQOptText name = cliPersonName(*person);
-    writer.addRow({&key, name ? &*name : nullptr});
+    const ZQOptText& key = person->key();
+    const ZQOptTextView cells[] = {key ? ZQTextView(*key) : ZQTextView(), name};
+    writer.addRow(cells);
   }
-  writer.write(stdout);
-  std::fflush(stdout);
+  writer.finish();
+  cliKeepUntilExit(std::move(document));
   return found.empty() ? kCliFailed : kCliOk;
 }

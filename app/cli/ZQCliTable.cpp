@@ -10,9 +10,22 @@
 
 #include "ZQCli.h"
 #include "ZQCliActivity.h"
+#include "ZQCliKeptUntilExit.h"
 #include "ZQCliRowWriter.h"
 #include "ZQHeadlessViewer.h"
 #include "ZQRuleChoice.h"
+
+namespace {
+
+// A colour cell of --validate: "black", "orange" or "red".
+ZQTextView colourCell(ZQTextColour colour) {
+  static const ZQText kNames[] = {fromUtf8(textColourName(ZQTextColour::Black)),
+                                  fromUtf8(textColourName(ZQTextColour::Orange)),
+                                  fromUtf8(textColourName(ZQTextColour::Red))};
+  return kNames[static_cast<size_t>(colour)];
+}
+
+}  // namespace
 
 int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliParsed parsed;
@@ -41,7 +54,8 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
     clicks.push_back(column);
   }
 
-  ZQHeadlessViewer viewer;
+  auto kept = std::make_unique<ZQHeadlessViewer>();
+  ZQHeadlessViewer& viewer = *kept;
   ZQFernlowController& controller = viewer.controller;
   // The load itself reports running out of memory as a file it cannot
   // read; what follows it (the table's rows) throws.
@@ -66,20 +80,21 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
     for (const char16_t* column : colouredColumns) names.push_back(toUtf8(column) + "Colour");
   ZQCliRowWriter writer(*format, names, parsed.has("--header"));
 
-  std::vector<ZQText> colours(std::size(colouredColumns));
-  std::vector<const ZQText*> cells;
-  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
-    cells.clear();
-    for (const ZQText& column : columns) cells.push_back(controller.tableViewObjectValueForTableColumn(column, row));
-    if (validate) {
-      for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = fromUtf8(textColourName(controller.tableViewWillDisplayCell(colouredColumns[i], row)));
-        cells.push_back(&colours[i]);
-      }
-    }
-    writer.addRow(cells);
-  }
-  writer.write(stdout);
-  std::fflush(stdout);
+  // Reading cells changes nothing (a parent's tree, built when its colour
+  // is first asked for, is built once on any thread), so rows are made side
+  // by side.
+  writer.addRows(static_cast<size_t>(controller.numberOfRowsInTableView()),
+                 [&](size_t index, std::vector<ZQOptTextView>& cells) {
+                   const auto row = static_cast<int32_t>(index);
+                   for (const ZQText& column : columns) {
+                     const ZQText* cell = controller.tableViewObjectValueForTableColumn(column, row);
+                     cells.push_back(cell ? ZQOptTextView(*cell) : std::nullopt);
+                   }
+                   if (validate)
+                     for (const char16_t* column : colouredColumns)
+                       cells.push_back(colourCell(controller.tableViewWillDisplayCell(column, row)));
+                 });
+  writer.finish();
+  cliKeepUntilExit(std::move(kept));
   return kCliOk;
 }
