@@ -45,8 +45,17 @@ ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::cons
 
 ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
   if (!line.hasKey()) return std::nullopt;
+  const auto position = static_cast<uint32_t>(&line - lines_.data());
+  // A load asks for a record's key just after adding the record's lines,
+  // so its key is nearly always among the last few.
+  constexpr size_t kLastKeys = 4;
+  for (size_t back = 1; back <= std::min(kLastKeys, keys_.size()); ++back) {
+    const Key& key = keys_[keys_.size() - back];
+    if (key.line == position) return ZQTextView(key.data, key.size);
+    if (key.line < position) break;
+  }
   auto from = keys_.begin();
-  return keyAt(static_cast<uint32_t>(&line - lines_.data()), from);
+  return keyAt(position, from);
 }
 
 std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {

@@ -41,38 +41,52 @@ void ZQGedcomNode::setKey(ZQOptText key) {
 
 namespace {
 
-void skipWhite(ZQTextView line, size_t& pos) {
+// parse() runs once for each of a file's million lines: its steps are
+// inlined into it.
+[[gnu::always_inline]] inline void skipWhite(ZQTextView line, size_t& pos) {
   while (pos < line.size() && ZQUnicode::isWhite(line[pos])) ++pos;
 }
 
-ZQTextView readToken(ZQTextView line, size_t& pos) {
+[[gnu::always_inline]] inline ZQTextView readToken(ZQTextView line, size_t& pos) {
   const size_t start = pos;
   while (pos < line.size() && !ZQUnicode::isWhite(line[pos])) ++pos;
   return line.substr(start, pos - start);
 }
 
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The level at `pos`, as ZQUnicode::scanInt reads it; nearly every line's
+// is one digit, read here without the call.
+[[gnu::always_inline]] inline std::optional<int32_t> readLevel(ZQTextView line, size_t& pos) {
+  if (pos + 1 < line.size() && isDigit(line[pos]) && !isDigit(line[pos + 1])) return line[pos++] - u'0';
+  return ZQUnicode::scanInt(line, pos);
+}
+
 }  // namespace
 
-std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptText& error) {
+bool ZQGedcomNode::parse(ZQTextView line, Parts& parts, ZQOptText& error) {
   // The slot says lineSyntax unless the line turns out blank or good; it is
   // filled only on the way out, which spares good lines an allocation.
-  auto fail = [&error]() -> std::optional<Parts> {
+  auto fail = [&error] {
     error = ZQText(ZQGedcomErrorLineSyntax);
-    return std::nullopt;
+    return false;
   };
   if (line.empty()) return fail();
   size_t pos = 0;
   skipWhite(line, pos);
   if (pos == line.size()) {  // a blank line is not an error
     error.reset();
-    return std::nullopt;
+    return false;
   }
-  const std::optional<int32_t> level = ZQUnicode::scanInt(line, pos);
+  const std::optional<int32_t> level = readLevel(line, pos);
   if (!level || pos == line.size()) return fail();
   skipWhite(line, pos);
   if (pos == line.size()) return fail();
 
-  Parts parts{*level, std::nullopt, readToken(line, pos), std::nullopt};
+  parts.level = *level;
+  parts.key.reset();
+  parts.tag = readToken(line, pos);
+  parts.value.reset();
   if (isCrossReference(parts.tag)) {
     parts.key = parts.tag;
     skipWhite(line, pos);
@@ -88,6 +102,12 @@ std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptTex
     parts.value = line.substr(pos, end - pos);
   }
   error.reset();
+  return true;
+}
+
+std::optional<ZQGedcomNode::Parts> ZQGedcomNode::parse(ZQTextView line, ZQOptText& error) {
+  Parts parts;
+  if (!parse(line, parts, error)) return std::nullopt;
   return parts;
 }
 

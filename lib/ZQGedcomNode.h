@@ -30,6 +30,11 @@ class ZQGedcomNode : public ZQNode {
   // for a bad line (error = ZQGedcomErrorLineSyntax) and for a blank one
   // (error empty).
   static std::optional<Parts> parse(ZQTextView line, ZQOptText& error);
+  // The same into `parts`, which is left unspecified when it gives false.
+  // A load parses a million lines: parts filled in place spare each line
+  // the copy into an optional, which read the pieces just written as whole
+  // words and stalled on store forwarding.
+  static bool parse(ZQTextView line, Parts& parts, ZQOptText& error);
 
   // Parses one line as parse() does, into a node.
   static ZQGedcomNodeRef initFromString(const std::optional<ZQTextView>& line, ZQOptText& error);

@@ -155,8 +155,7 @@ class TextLines {
 
   bool next(ZQTextView& line) {
     if (pos_ > end_ || (pos_ == end_ && end_ < text_.size())) return false;
-    size_t stop = pos_;
-    while (stop < end_ && !ZQUnicode::isLineEnd(text_[stop])) ++stop;
+    const size_t stop = ZQUnicode::findLineEnd(text_.substr(0, end_), pos_);
     line = text_.substr(pos_, stop - pos_);
     pos_ = stop + 1;
     return true;
@@ -249,12 +248,12 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
   };
 
   ZQTextView line;
+  ZQGedcomNode::Parts parts;
+  ZQOptText error;
   while (lines.next(line)) {
     ++lineNumber;
     if (line.empty()) continue;
-    ZQOptText error;
-    const std::optional<ZQGedcomNode::Parts> parts = ZQGedcomNode::parse(line, error);
-    if (!parts) {
+    if (!ZQGedcomNode::parse(line, parts, error)) {
       if (!error) continue;  // a blank line
       ZQLog::write("error: line syntax");
       addError(errors, *error, lineNumber);
@@ -262,7 +261,7 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
                  lineSyntaxMessage(lineNumber, line));
       continue;
     }
-    const int32_t level = parts->level;
+    const int32_t level = parts.level;
     if (level < 0 || level > previousLevel + 1) {
       ZQLog::write("error: illegal level");
       addError(errors, ZQGedcomErrorIllegalLevel, lineNumber);
@@ -286,7 +285,7 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
       strayLast = lineNumber;
       continue;
     }
-    table->add(*parts, lineNumber, gedcom7);
+    table->add(parts, lineNumber, gedcom7);
   }
   finishRecord();
   reportStrayLines();
@@ -315,19 +314,13 @@ size_t nextRecordStart(ZQTextView text, size_t from) {
   // Back to the start of the line that `from` falls in.
   while (pos > 0 && !ZQUnicode::isLineEnd(text[pos - 1])) --pos;
   while (pos < text.size()) {
-    size_t stop = pos;
-    while (stop < text.size() && !ZQUnicode::isLineEnd(text[stop])) ++stop;
+    const size_t stop = ZQUnicode::findLineEnd(text, pos);
     if (pos >= from && startsRecord(text.substr(pos, stop - pos))) return pos;
     pos = stop + 1;
   }
   return text.size();
 }
 
-int32_t countLineEnds(ZQTextView text) {
-  int32_t count = 0;
-  for (const char16_t c : text) count += ZQUnicode::isLineEnd(c);
-  return count;
-}
 
 }  // namespace
 
@@ -355,7 +348,9 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   };
   // Line numbers run on from range to range, so each first counts its line ends.
   const std::vector<int32_t> lineEnds = ZQParallel::mapBetween(
-      starts, [text](size_t, size_t begin, size_t end) { return countLineEnds(text.substr(begin, end - begin)); });
+      starts, [text](size_t, size_t begin, size_t end) {
+        return static_cast<int32_t>(ZQUnicode::countLineEnds(text.substr(begin, end - begin)));
+      });
   const std::vector<int32_t> firstLine = ZQParallel::firstLines(lineEnds, int32_t{0}, [](int32_t ends) { return ends; });
   std::vector<Range> results = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Range result;

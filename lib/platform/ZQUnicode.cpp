@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
 
@@ -132,6 +136,57 @@ bool ZQUnicode::isWhiteOrNewline(char16_t c) {
   return c == 0x85 || c == 0x2028 || c == 0x2029 || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
+
+#if defined(__SSE2__)
+namespace {
+
+// 0xFFFF in each of the eight units that is a line end (see isLineEnd),
+// 0 in the others.
+__m128i lineEndMask(const char16_t* at) {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  // LF to CR: unit - 0x0A is at most 3, unsigned, when subtracting 3 with
+  // saturation leaves 0.
+  const __m128i fromLineFeed = _mm_sub_epi16(units, _mm_set1_epi16(0x0A));
+  const __m128i controls = _mm_cmpeq_epi16(_mm_subs_epu16(fromLineFeed, _mm_set1_epi16(3)), _mm_setzero_si128());
+  const __m128i nextLine = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x85));
+  const __m128i separators =
+      _mm_cmpeq_epi16(_mm_or_si128(units, _mm_set1_epi16(1)), _mm_set1_epi16(0x2029));
+  return _mm_or_si128(controls, _mm_or_si128(nextLine, separators));
+}
+
+}  // namespace
+#endif
+
+size_t ZQUnicode::findLineEnd(ZQTextView text, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 8 <= text.size(); i += 8) {
+    const int bits = _mm_movemask_epi8(lineEndMask(text.data() + i));
+    if (bits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2;
+  }
+#endif
+  while (i < text.size() && !isLineEnd(text[i])) ++i;
+  return i;
+}
+
+size_t ZQUnicode::countLineEnds(ZQTextView text) {
+  size_t count = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight counts of 16 bits, added into `count` before any can overflow.
+  constexpr size_t kBlocksPerSum = 0xFFFF;
+  while (i + 8 <= text.size()) {
+    __m128i counts = _mm_setzero_si128();
+    for (size_t blocks = 0; blocks < kBlocksPerSum && i + 8 <= text.size(); ++blocks, i += 8)
+      counts = _mm_sub_epi16(counts, lineEndMask(text.data() + i));
+    alignas(16) uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    for (const uint16_t lane : lanes) count += lane;
+  }
+#endif
+  for (; i < text.size(); ++i) count += isLineEnd(text[i]);
+  return count;
+}
 
 std::vector<ZQTextView> ZQUnicode::splitLines(ZQTextView text) {
   // Counted first: a large text has millions of lines, and growing the list

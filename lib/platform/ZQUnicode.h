@@ -35,6 +35,12 @@ class ZQUnicode {
     return static_cast<char16_t>(c - 0x0A) <= 3 || c == 0x85 || (c | 1) == 0x2029;
   }
 
+  // The position of the first line end at or after `from`, or the text's
+  // length; and the number of line ends in the text. A load runs both over
+  // every character of a file, eight characters at a time (SIMD).
+  static size_t findLineEnd(ZQTextView text, size_t from);
+  static size_t countLineEnds(ZQTextView text);
+
   // Cuts the text at every line-end character; every such character ends a
   // piece, so CR LF leaves an empty piece and a final line end a last empty
   // piece. The pieces point into `text`.

@@ -40,6 +40,38 @@ TEST(ZQUnicode, CharacterSets) {
   }
 }
 
+// The line-end search and count read eight units at a time: every unit
+// value, at every place of a block and in the tail after the last whole
+// block, must give what isLineEnd gives.
+TEST(ZQUnicode, LineEndSearchAndCountAgreeWithIsLineEnd) {
+  constexpr size_t kLength = 19;  // two blocks of eight and a tail of three
+  for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+    const auto c = static_cast<char16_t>(unit);
+    const bool lineEnd = ZQUnicode::isLineEnd(c);
+    for (size_t at = 0; at < kLength; ++at) {
+      ZQText text(kLength, u'a');
+      text[at] = c;
+      const size_t found = ZQUnicode::findLineEnd(text, 0);
+      const size_t foundAfter = ZQUnicode::findLineEnd(text, at + 1);
+      const size_t count = ZQUnicode::countLineEnds(text);
+      if (found == (lineEnd ? at : kLength) && foundAfter == kLength && count == (lineEnd ? 1u : 0u)) continue;
+      ADD_FAILURE() << "unit " << unit << " at " << at << ": found " << found << ", after it " << foundAfter
+                    << ", counted " << count;
+      return;
+    }
+  }
+}
+
+TEST(ZQUnicode, LineEndCountOfALongText) {
+  // Longer than the count's 16-bit sums can hold at once.
+  ZQText text;
+  for (int i = 0; i < 300000; ++i) text += i % 3 == 0 ? u"0 NAME x\r\n" : u"1 DATE 1900\u2028";
+  size_t expected = 0;
+  for (const char16_t c : text) expected += ZQUnicode::isLineEnd(c);
+  EXPECT_EQ(ZQUnicode::countLineEnds(text), expected);
+  EXPECT_EQ(ZQUnicode::splitLines(text).size(), expected + 1);
+}
+
 TEST(ZQUnicode, SplitLinesKeepsEveryPiece) {
   const auto pieces = ZQUnicode::splitLines(u"a\r\nb\u2028c\n");
   ASSERT_EQ(pieces.size(), 5u);
