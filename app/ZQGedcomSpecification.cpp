@@ -11,6 +11,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQLineMarks.h"
 #include "ZQRecordLines.h"
+#include "ZQRuleTagNumbers.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
@@ -452,7 +453,10 @@ std::pair<int32_t, int32_t> ZQGedcomSpecification::candidatesFor(int32_t list, i
 }
 
 int32_t ZQGedcomSpecification::acceptingItem(int32_t place, const ZQText& tag) const {
-  const int32_t number = tagNumber(tag);
+  return acceptingItemOfTag(place, tagNumber(tag));
+}
+
+int32_t ZQGedcomSpecification::acceptingItemOfTag(int32_t place, int32_t number) const {
   if (place < 0 || static_cast<size_t>(place) >= lists_.size() || number < 0) return -1;
   const auto begin = placeTags_.begin() + placeBegin_[static_cast<size_t>(place)];
   const auto end = placeTags_.begin() + placeBegin_[static_cast<size_t>(place) + 1];
@@ -507,39 +511,19 @@ struct ZQGedcomSpecification::LineShape {
 };
 
 // What matching the lines of one record after another keeps: the shape of
-// the record, its lines' tag numbers, and the rules' number of each tag of
-// the line table in hand (tags repeat all through a file, so each is looked
-// up once per table instead of once per line).
+// the record and its lines' tag numbers.
 class ZQGedcomSpecification::LineWork {
  public:
-  explicit LineWork(const ZQGedcomSpecification& rules) : rules_(rules) {}
+  explicit LineWork(const ZQGedcomSpecification& rules) : tags(rules) {}
 
   void assign(const ZQGedcomRecord& record) {
-    const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
-    shape.assign(lines);
-    if (record.lineTable() != table_) {
-      table_ = record.lineTable();
-      numberOfTableTag_.clear();
-    }
-    tags.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const uint32_t tableTag = lines[i].tag();
-      if (tableTag >= numberOfTableTag_.size()) numberOfTableTag_.resize(tableTag + 1, kNotLookedUp);
-      int32_t& number = numberOfTableTag_[tableTag];
-      if (number == kNotLookedUp) number = rules_.tagNumber(table_->tagOf(lines[i]));
-      tags[i] = number;
-    }
+    shape.assign(record.lines());
+    tags.assign(record);
   }
 
   ZQRecordLines shape;
-  std::vector<int32_t> tags;
+  ZQRuleTagNumbers tags;
   std::vector<uint8_t> reached;  // see validateLines
-
- private:
-  static constexpr int32_t kNotLookedUp = -2;
-  const ZQGedcomSpecification& rules_;
-  const ZQGedcomLineTable* table_ = nullptr;
-  std::vector<int32_t> numberOfTableTag_;
 };
 
 void ZQGedcomSpecification::clearCodes(ZQNode* root) {
@@ -600,7 +584,7 @@ void ZQGedcomSpecification::validateLines(const ZQGedcomRecord& record, LineWork
 
   auto item = recordMap_.find(record.tag());
   if (item != recordMap_.end()) {
-    LineShape shape{lines, work.tags.data(), codes};
+    LineShape shape{lines, work.tags.numbers().data(), codes};
     match(shape, 0, listOf(item->second), true);
   }
   for (uint32_t i = 0; i < count; ++i)

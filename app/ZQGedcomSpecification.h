@@ -95,6 +95,10 @@ class ZQGedcomSpecification {
   // The first item of the place (rule references followed in order) whose
   // tag is `tag`.
   int32_t acceptingItem(int32_t place, const ZQText& tag) const;
+  // The same for the tag's number (tagNumberOf).
+  int32_t acceptingItemOfTag(int32_t place, int32_t number) const;
+  // The number the rules give a tag, -1 for a tag no item names.
+  int32_t tagNumberOf(const ZQText& tag) const { return tagNumber(tag); }
   int32_t numItems() const { return static_cast<int32_t>(items_.size()); }
   // The place of the lines below a line that `item` accepted.
   int32_t placeBelow(int32_t item) const;
