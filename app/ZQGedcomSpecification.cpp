@@ -11,6 +11,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQLineMarks.h"
 #include "ZQRecordLines.h"
+#include "ZQRuleTagNumbers.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
@@ -79,6 +80,7 @@ std::unique_ptr<ZQGedcomSpecification> ZQGedcomSpecification::initFromSpecificat
   if (validator->rejectSelfReference()) return nullptr;
   validator->computeAddresses();
   validator->computePlaces();
+  validator->computeCandidates();
   return validator;
 }
 
@@ -400,8 +402,61 @@ void ZQGedcomSpecification::computePlaces() {
   placeBegin_[lists_.size()] = static_cast<int32_t>(placeTags_.size());
 }
 
+// For each list and tag, the items of the list that matching tries for a
+// line with the tag, in order: those that accept it, and the rule
+// references whose rule leads to one that does (a place's tags, see
+// computePlaces). Any other item fails at once and marks nothing, so
+// matching skips it; a list of a hundred events costs a line one search.
+// A rule file whose lists refer to large rules many times would make the
+// table huge; matching then tries every item, as without it.
+void ZQGedcomSpecification::computeCandidates() {
+  constexpr size_t kMostCandidates = size_t{1} << 22;
+  candidateBegin_.assign(lists_.size() + 1, 0);
+  for (size_t list = 0; list < lists_.size(); ++list) {
+    const auto begin = static_cast<std::ptrdiff_t>(candidates_.size());
+    candidateBegin_[list] = static_cast<int32_t>(begin);
+    for (int32_t index = lists_[list].begin; index < lists_[list].end; ++index) {
+      const Item& item = items_[static_cast<size_t>(index)];
+      if (item.kind == ItemKind::Tag) {
+        candidates_.push_back({item.tag, index});
+      } else if (item.kind == ItemKind::TagSet) {
+        for (int32_t tag = item.tagsBegin; tag < item.tagsEnd; ++tag)
+          candidates_.push_back({tagSetTags_[static_cast<size_t>(tag)], index});
+      } else if (item.kind == ItemKind::Rule && item.referencedList >= 0) {
+        const auto rule = static_cast<size_t>(item.referencedList);
+        for (int32_t place = placeBegin_[rule]; place < placeBegin_[rule + 1]; ++place)
+          candidates_.push_back({placeTags_[static_cast<size_t>(place)].first, index});
+      }
+      if (candidates_.size() > kMostCandidates) {
+        candidates_ = {};
+        candidateBegin_ = {};
+        return;
+      }
+    }
+    // By tag, each tag's items in the list's order; a tag twice in one set counts once.
+    std::sort(candidates_.begin() + begin, candidates_.end());
+    candidates_.erase(std::unique(candidates_.begin() + begin, candidates_.end()), candidates_.end());
+  }
+  candidateBegin_[lists_.size()] = static_cast<int32_t>(candidates_.size());
+}
+
+std::pair<int32_t, int32_t> ZQGedcomSpecification::candidatesFor(int32_t list, int32_t tag) const {
+  if (list < 0) return {0, 0};
+  if (candidateBegin_.empty()) return {lists_[static_cast<size_t>(list)].begin, lists_[static_cast<size_t>(list)].end};
+  if (tag < 0) return {0, 0};
+  const auto begin = candidates_.begin() + candidateBegin_[static_cast<size_t>(list)];
+  const auto end = candidates_.begin() + candidateBegin_[static_cast<size_t>(list) + 1];
+  const auto first = std::lower_bound(begin, end, std::pair<int32_t, int32_t>(tag, -1));
+  auto last = first;
+  while (last != end && last->first == tag) ++last;
+  return {static_cast<int32_t>(first - candidates_.begin()), static_cast<int32_t>(last - candidates_.begin())};
+}
+
 int32_t ZQGedcomSpecification::acceptingItem(int32_t place, const ZQText& tag) const {
-  const int32_t number = tagNumber(tag);
+  return acceptingItemOfTag(place, tagNumber(tag));
+}
+
+int32_t ZQGedcomSpecification::acceptingItemOfTag(int32_t place, int32_t number) const {
   if (place < 0 || static_cast<size_t>(place) >= lists_.size() || number < 0) return -1;
   const auto begin = placeTags_.begin() + placeBegin_[static_cast<size_t>(place)];
   const auto end = placeTags_.begin() + placeBegin_[static_cast<size_t>(place) + 1];
@@ -456,39 +511,19 @@ struct ZQGedcomSpecification::LineShape {
 };
 
 // What matching the lines of one record after another keeps: the shape of
-// the record, its lines' tag numbers, and the rules' number of each tag of
-// the line table in hand (tags repeat all through a file, so each is looked
-// up once per table instead of once per line).
+// the record and its lines' tag numbers.
 class ZQGedcomSpecification::LineWork {
  public:
-  explicit LineWork(const ZQGedcomSpecification& rules) : rules_(rules) {}
+  explicit LineWork(const ZQGedcomSpecification& rules) : tags(rules) {}
 
   void assign(const ZQGedcomRecord& record) {
-    const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
-    shape.assign(lines);
-    if (record.lineTable() != table_) {
-      table_ = record.lineTable();
-      numberOfTableTag_.clear();
-    }
-    tags.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const uint32_t tableTag = lines[i].tag();
-      if (tableTag >= numberOfTableTag_.size()) numberOfTableTag_.resize(tableTag + 1, kNotLookedUp);
-      int32_t& number = numberOfTableTag_[tableTag];
-      if (number == kNotLookedUp) number = rules_.tagNumber(table_->tagOf(lines[i]));
-      tags[i] = number;
-    }
+    shape.assign(record.lines());
+    tags.assign(record);
   }
 
   ZQRecordLines shape;
-  std::vector<int32_t> tags;
+  ZQRuleTagNumbers tags;
   std::vector<uint8_t> reached;  // see validateLines
-
- private:
-  static constexpr int32_t kNotLookedUp = -2;
-  const ZQGedcomSpecification& rules_;
-  const ZQGedcomLineTable* table_ = nullptr;
-  std::vector<int32_t> numberOfTableTag_;
 };
 
 void ZQGedcomSpecification::clearCodes(ZQNode* root) {
@@ -549,7 +584,7 @@ void ZQGedcomSpecification::validateLines(const ZQGedcomRecord& record, LineWork
 
   auto item = recordMap_.find(record.tag());
   if (item != recordMap_.end()) {
-    LineShape shape{lines, work.tags.data(), codes};
+    LineShape shape{lines, work.tags.numbers().data(), codes};
     match(shape, 0, listOf(item->second), true);
   }
   for (uint32_t i = 0; i < count; ++i)
@@ -628,13 +663,16 @@ bool ZQGedcomSpecification::match(Shape& shape, typename Shape::Line start, int3
   struct Frame {
     Line node;
     int32_t list;
-    int32_t next;  // list frame: where the next line below is; node frame: the next item
+    int32_t next;  // list frame: where the next line below is; node frame: the next candidate
+    int32_t end;   // node frame: the end of its candidates (computeCandidates)
     int32_t tag;   // node frame: the number of the line's tag
     bool isList;
     bool failed;   // list frame: a line below was accepted by no item
     bool viaReference;  // node frame: the items of a referenced rule
   };
-  std::vector<Frame> stack;
+  // Kept for the thread's next record.
+  thread_local std::vector<Frame> stack;
+  stack.clear();
   Outcome returned = Outcome::None;
 
   // A rule file can offer one line the same referenced rule along many
@@ -656,7 +694,8 @@ bool ZQGedcomSpecification::match(Shape& shape, typename Shape::Line start, int3
 
   auto enterNode = [&](Line node, int32_t list, int32_t tag, bool viaReference = false) {
     ++steps;
-    stack.push_back({node, list, 0, tag, false, false, viaReference});
+    const auto [first, end] = candidatesFor(list, tag);
+    stack.push_back({node, list, first, end, tag, false, false, viaReference});
   };
   // Outcome::None: the call waits on the stack.
   auto enterList = [&](Line node, int32_t list) {
@@ -665,7 +704,7 @@ bool ZQGedcomSpecification::match(Shape& shape, typename Shape::Line start, int3
     if (list < 0 || lists_[static_cast<size_t>(list)].begin == lists_[static_cast<size_t>(list)].end)
       return Outcome::Rejected;  // no item to accept anything, so nothing below gets a mark
     ++steps;
-    stack.push_back({node, list, shape.firstChild(node), -1, true, false, false});
+    stack.push_back({node, list, shape.firstChild(node), 0, -1, true, false, false});
     return Outcome::None;
   };
 
@@ -709,12 +748,13 @@ bool ZQGedcomSpecification::match(Shape& shape, typename Shape::Line start, int3
       continue;
     }
     returned = Outcome::None;
-    const List& list = lists_[static_cast<size_t>(stack[top].list)];
     const Line node = stack[top].node;
     const int32_t tag = stack[top].tag;
     bool waiting = false;
-    while (!waiting && returned == Outcome::None && list.begin + stack[top].next < list.end) {
-      const Item& item = items_[static_cast<size_t>(list.begin + stack[top].next++)];
+    while (!waiting && returned == Outcome::None && stack[top].next < stack[top].end) {
+      const int32_t candidate = stack[top].next++;
+      const Item& item = items_[static_cast<size_t>(
+          candidateBegin_.empty() ? candidate : candidates_[static_cast<size_t>(candidate)].second)];
       if (item.kind == ItemKind::Rule) {
         if (item.referencedList < 0) continue;
         if (const std::optional<bool> known = recalled(node, item.referencedList)) {

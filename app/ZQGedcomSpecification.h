@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ZQNode.h"
@@ -94,6 +95,10 @@ class ZQGedcomSpecification {
   // The first item of the place (rule references followed in order) whose
   // tag is `tag`.
   int32_t acceptingItem(int32_t place, const ZQText& tag) const;
+  // The same for the tag's number (tagNumberOf).
+  int32_t acceptingItemOfTag(int32_t place, int32_t number) const;
+  // The number the rules give a tag, -1 for a tag no item names.
+  int32_t tagNumberOf(const ZQText& tag) const { return tagNumber(tag); }
   int32_t numItems() const { return static_cast<int32_t>(items_.size()); }
   // The place of the lines below a line that `item` accepted.
   int32_t placeBelow(int32_t item) const;
@@ -136,6 +141,10 @@ class ZQGedcomSpecification {
   bool acceptsTag(const Item& item, int32_t tag) const;
   void computeAddresses();
   void computePlaces();
+  void computeCandidates();
+  // The candidates of a line with `tag` in `list`: [first, second) of
+  // candidates_, or of items_ when there is no table.
+  std::pair<int32_t, int32_t> candidatesFor(int32_t list, int32_t tag) const;
   int32_t firstAcceptingItem(int32_t place, int32_t tag) const;
 
   ZQRuleMap ruleMap_;
@@ -154,4 +163,9 @@ class ZQGedcomSpecification {
   // placeTags_[placeBegin_[place] .. placeBegin_[place + 1]).
   std::vector<std::pair<int32_t, int32_t>> placeTags_;
   std::vector<int32_t> placeBegin_;
+  // Each list's (tag, item) pairs that matching tries, by tag:
+  // candidates_[candidateBegin_[list] .. candidateBegin_[list + 1]); both
+  // empty when the table would be too large (see computeCandidates).
+  std::vector<std::pair<int32_t, int32_t>> candidates_;
+  std::vector<int32_t> candidateBegin_;
 };

@@ -10,6 +10,7 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQLineMarks.h"
 #include "ZQRecordLines.h"
+#include "ZQRuleTagNumbers.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQRuleFacts.h"
 #include "platform/ZQParallel.h"
@@ -50,8 +51,14 @@ ZQValidationReasons::ZQValidationReasons(const ZQGedcomSpecification& rules, con
       recordSet_(recordSet) {
   factsOfItem_.assign(static_cast<size_t>(rules_.numItems()), nullptr);
   if (!facts_) return;
-  for (int32_t item = 0; item < rules_.numItems(); ++item)
-    factsOfItem_[static_cast<size_t>(item)] = facts_->factsAt(rules_.itemAddress(item));
+  countTagsOfItem_.resize(static_cast<size_t>(rules_.numItems()));
+  for (int32_t item = 0; item < rules_.numItems(); ++item) {
+    const auto* itemFacts = facts_->factsAt(rules_.itemAddress(item));
+    factsOfItem_[static_cast<size_t>(item)] = itemFacts;
+    if (itemFacts)
+      for (const ZQRuleFacts::Count& count : itemFacts->counts)
+        countTagsOfItem_[static_cast<size_t>(item)].push_back(rules_.tagNumberOf(count.tag));
+  }
 }
 
 std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
@@ -63,7 +70,16 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
   std::vector<std::vector<ZQLineReason>> found =
       ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
         std::vector<ZQLineReason> reasons;
-        for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], reasons);
+        Work work(rules_);
+        // Every pointer is looked up in the index, each a wait on memory:
+        // the slots of a record a few places on are fetched (prefetch)
+        // while this one is checked.
+        constexpr size_t kAhead = 6;
+        for (size_t i = begin; i < std::min(end, begin + kAhead); ++i) prefetchTargets(*records[i]);
+        for (size_t i = begin; i < end; ++i) {
+          if (i + kAhead < end) prefetchTargets(*records[i + kAhead]);
+          reasonsForRecord(*records[i], reasons, work);
+        }
         return reasons;
       });
   for (std::vector<ZQLineReason>& part : found)
@@ -71,25 +87,29 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
   return all;
 }
 
+void ZQValidationReasons::prefetchTargets(const ZQGedcomRecord& record) const {
+  if (!facts_ || !recordSet_) return;
+  for (const ZQGedcomLineTable::Line& line : record.lines())
+    if (line.links()) recordSet_->fullIndex().prefetch(ZQKeyIndex<ZQGedcomRecord>::hashOf(*line.valueText()));
+}
+
 void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const {
+  Work work(rules_);
+  reasonsForRecord(record, out, work);
+}
+
+void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out,
+                                           Work& work) const {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   if (lines.empty()) return;
-  const std::string key = record.key() ? u8(*record.key()) : std::string();
+  // Made for the record's first reason; most records have none.
+  std::optional<std::string> key;
   const size_t first = out.size();
-
-  // What each line hands down to the lines below it, and what its parent's
-  // count facts say of it; kept for the thread's next record.
-  struct Work {
-    ZQRecordLines shape;
-    std::vector<int32_t> placeBelow;  // where the lines below look up their tags; -1: none
-    std::vector<uint8_t> bad;
-    std::vector<size_t> badIndex;     // out[badIndex] says why the lines below are not checked
-    std::vector<int32_t> surplusMost;  // -1, or the most lines of its tag its parent allows
-  };
-  thread_local Work work;
   ZQLineMarks& marks = record.lineTable()->marks();
   ZQRecordLines& shape = work.shape;
   shape.assign(lines);
+  work.tags.assign(record);
+  const std::vector<int32_t>& tagNumbers = work.tags.numbers();
   const uint32_t count = shape.size();
   work.placeBelow.assign(count, -1);
   work.bad.assign(count, 0);
@@ -98,7 +118,8 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
 
   auto tagOf = [&](uint32_t line) -> const ZQText& { return record.tagOf(lines[line]); };
   auto add = [&](uint32_t line, ZQProblemSeverity severity, const char* kind, std::string message) {
-    out.push_back({&record, line, {severity, kind, lines[line].lineNumber, key, std::move(message)}});
+    if (!key) key = record.key() ? u8(*record.key()) : std::string();
+    out.push_back({&record, line, {severity, kind, lines[line].lineNumber, *key, std::move(message)}});
   };
   // Where a line stands, as the reasons name it: the tags from below the
   // record's line down to its parent, or the record's tag for a line just
@@ -127,7 +148,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
     const ZQText& name = tagOf(line);
     // The tag as text, made only for a line with a reason.
     const auto tag = [&name] { return u8(name); };
-    const int32_t item = isRoot ? rules_.recordItem(name) : rules_.acceptingItem(place, name);
+    const int32_t item = isRoot ? rules_.recordItem(name) : rules_.acceptingItemOfTag(place, tagNumbers[line]);
     size_t badIndex = badAboveIndex;
     bool bad = false;
 
@@ -144,7 +165,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
         if (!name.empty() && name[0] == u'_')
           add(line, ZQProblemSeverity::Warning, "user-tag",
               fmt::format("user tag {}; {} does not define it", tag(), rulesName_));
-        else if (!rules_.knowsTag(name))
+        else if (tagNumbers[line] < 0)
           add(line, ZQProblemSeverity::Error, "unknown-tag", fmt::format("{} is not a {} tag", tag(), rulesName_));
         else if (isRoot)
           add(line, ZQProblemSeverity::Error, "misplaced-tag",
@@ -201,10 +222,14 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
       }
       // Each line below beyond the most its tag may stand here is marked for
       // its own turn; where two facts count one tag, the smaller most counts.
-      for (const ZQRuleFacts::Count& fact : facts->counts) {
+      const std::vector<int32_t>& countTags = countTagsOfItem_[static_cast<size_t>(item)];
+      for (size_t n = 0; n < facts->counts.size(); ++n) {
+        const ZQRuleFacts::Count& fact = facts->counts[n];
+        // By number, or by text for a tag the rules do not name.
+        const int32_t factTag = countTags[n];
         int32_t seen = 0;
         for (uint32_t child = line + 1; child < shape.end(line); child = shape.end(child)) {
-          if (tagOf(child) != fact.tag) continue;
+          if (factTag >= 0 ? tagNumbers[child] != factTag : tagOf(child) != fact.tag) continue;
           ++seen;
           if (fact.most < 0 || seen <= fact.most) continue;
           int32_t& most = work.surplusMost[child];

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "ZQProblem.h"
+#include "ZQRecordLines.h"
 #include "ZQRuleChoice.h"
+#include "ZQRuleTagNumbers.h"
 
 class ZQGedcomRecord;
 class ZQGedcomRecordSet;
@@ -54,6 +56,21 @@ class ZQValidationReasons {
   void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const;
 
  private:
+  // What the reasons of one record after another keep: what each line hands
+  // down to the lines below it, and what its parent's count facts say of it.
+  struct Work {
+    explicit Work(const ZQGedcomSpecification& rules) : tags(rules) {}
+    ZQRecordLines shape;
+    ZQRuleTagNumbers tags;
+    std::vector<int32_t> placeBelow;  // where the lines below look up their tags; -1: none
+    std::vector<uint8_t> bad;
+    std::vector<size_t> badIndex;      // out[badIndex] says why the lines below are not checked
+    std::vector<int32_t> surplusMost;  // -1, or the most lines of its tag its parent allows
+  };
+  void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out, Work& work) const;
+  // Brings the index slots of the record's pointers towards the cache.
+  void prefetchTargets(const ZQGedcomRecord& record) const;
+
   const ZQGedcomSpecification& rules_;
   const ZQRuleFacts* facts_;
   std::string rulesName_;
@@ -61,4 +78,5 @@ class ZQValidationReasons {
   bool exactValues_;
   const ZQGedcomRecordSet* recordSet_;
   std::vector<const void*> factsOfItem_;  // ZQRuleFacts::Facts of each item of the rules, or null
+  std::vector<std::vector<int32_t>> countTagsOfItem_;  // the tag numbers of each item's count facts
 };

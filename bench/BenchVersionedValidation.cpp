@@ -11,8 +11,11 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQRuleChoice.h"
+#include "ZQRuleFacts.h"
+#include "ZQValidationReasons.h"
 #include "ZQValidationRun.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -43,6 +46,26 @@ void BM_ValidateEveryRecord(benchmark::State& state) {
   state.counters["reasons"] = static_cast<double>(reasons);
 }
 
+// The reasons alone, after the matching, on one thread and on the
+// default: a pointer's target is a wait on memory.
+void BM_ReasonsEveryRecord(benchmark::State& state) {
+  ZQLogCapture log;
+  ZQGedcomRecordSet set(ZQTextView(familiesText()), nullptr);
+  const ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  auto rules = ZQGedcomSpecification::initFromFile(choice.rulePath());
+  const auto facts = ZQRuleFacts::initFromFile(choice.factsPath());
+  if (!rules || !facts) {
+    state.SkipWithError("the rule files are not beside the executable");
+    return;
+  }
+  rules->validateRecords(&set);
+  const ZQValidationReasons reasons(*rules, facts.get(), choice.rulesName(), choice.version(), &set);
+  ZQParallel::setThreadLimit(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(reasons.reasonsForRecords());
+  ZQParallel::setThreadLimit(0);
+  state.counters["lines"] = static_cast<double>(set.numNodes());
+}
+
 // indi_record : INDI [ a ] ; a : NOTE [ a ] NOTE [ a ] NOTE [ a ] ; and a
 // person whose NOTE lines nest d deep above a line no rule accepts: 3^d
 // attempts without memory.
@@ -65,4 +88,5 @@ void BM_AmbiguousRuleFile(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ValidateEveryRecord)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReasonsEveryRecord)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AmbiguousRuleFile)->Arg(16)->Arg(40)->Unit(benchmark::kMillisecond);

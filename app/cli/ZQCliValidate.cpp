@@ -21,6 +21,7 @@
 #include "ZQGedcomSpecification.h"
 #include "ZQRecordLines.h"
 #include "ZQValidationRun.h"
+#include "platform/ZQParallel.h"
 
 namespace {
 
@@ -54,16 +55,47 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
 }
 
 // Every line of the record in file order (the tree's pre-order), read from
-// its lines: no tree is built.
-void writeListing(ZQCliOutput& out, const ZQGedcomRecord& record, ZQRecordLines& shape) {
+// its lines, appended to `listing` as "CODE<TAB>indent line\n": what
+// code, TAB, indent, description and line end written one by one give.
+void appendListing(ZQText& listing, const ZQGedcomRecord& record, ZQRecordLines& shape) {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   shape.assign(lines);
   for (uint32_t i = 0; i < shape.size(); ++i) {
-    writeCode(out, record, i);
-    out.plain('\t');
-    out.indent(shape.depth(i));
-    writeLine(out, record, lines[i]);
-    out.plain('\n');
+    const ZQGedcomLineTable::Line& line = lines[i];
+    const ZQText* code = ZQGedcomSpecification::codeOf(record, i);
+    listing += code ? ZQTextView(*code) : ZQTextView(u"-");
+    listing += u'\t';
+    listing.append(2 * std::min<size_t>(shape.depth(i), ZQCliOutput::kDeepestIndent), u' ');
+    for (const char digit : std::to_string(line.level)) listing += static_cast<char16_t>(digit);
+    listing += u' ';
+    if (const ZQOptTextView key = record.lineTable()->keyOf(line)) {
+      listing += *key;
+      listing += u' ';
+    }
+    listing += record.tagOf(line);
+    if (const ZQOptTextView value = line.valueText()) {
+      listing += u' ';
+      listing += *value;
+    }
+    listing += u'\n';
+  }
+}
+
+// Every person's listing. Ranges of persons are put into text side by side,
+// a few ranges at a time, and written in order.
+void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& persons) {
+  constexpr size_t kRange = 2048;
+  const size_t step = kRange * ZQParallel::threadLimit();
+  for (size_t first = 0; first < persons.size(); first += step) {
+    const size_t count = std::min(step, persons.size() - first);
+    const std::vector<ZQText> texts =
+        ZQParallel::mapRanges(count, ZQParallel::rangeCount(count, kRange), [&](size_t, size_t begin, size_t end) {
+          ZQText listing;
+          ZQRecordLines shape;
+          for (size_t i = first + begin; i < first + end; ++i) appendListing(listing, *persons[i], shape);
+          return listing;
+        });
+    for (const ZQText& text : texts) out.text(text);
   }
 }
 
@@ -134,10 +166,8 @@ int cliValidate(const ZQCliCommand& command, const ZQCliArgs& args) {
     ZQCliOutput out(stdout);
     if (problems)
       writeProblems(out, result.reasons);
-    else {
-      ZQRecordLines shape;
-      for (const ZQGedcomIndiRecord* person : document->recordSet()->indiRecords()) writeListing(out, *person, shape);
-    }
+    else
+      writeListings(out, document->recordSet()->indiRecords());
   }
   keptUntilExit = document.release();
   if (!result.validated) {
