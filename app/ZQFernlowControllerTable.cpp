@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -49,11 +50,6 @@ std::optional<Cell> valueCellOfColumn(const ZQText& column) {
   return std::nullopt;
 }
 
-ZQAttributeValue orNothing(ZQOptText text) {
-  if (!text) return ZQNothing{};
-  return std::move(*text);
-}
-
 ZQOptText displayName(const ZQGedcomIndiRecord& person) { return person.nameSurnameFirst(true, false, 64); }
 
 // The text in the person's cell, or null for the nothing marker and
@@ -65,16 +61,12 @@ const ZQText* textCell(const ZQGedcomIndiRecord& person, Cell cell) {
 
 const ZQNode* nodeCell(const ZQGedcomIndiRecord& person, Cell cell) {
   const ZQIndiTableCells* cells = person.tableCells();
-  const ZQAttributeValue* value = cells ? cells->value(cell) : nullptr;
-  const ZQNodeRef* node = value ? std::get_if<ZQNodeRef>(value) : nullptr;
-  return node ? node->get() : nullptr;
+  return cells ? cells->parentRoot(cell) : nullptr;
 }
 
 int32_t fileNumber(const ZQGedcomIndiRecord& person) {
   const ZQIndiTableCells* cells = person.tableCells();
-  const ZQAttributeValue* value = cells ? cells->value(Cell::Id) : nullptr;
-  const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
-  return number ? *number : 0;
+  return cells ? cells->number() : 0;
 }
 
 // Present values before absent ones, present values by the default text
@@ -172,36 +164,43 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   if (!persons) return;
   std::vector<ZQGedcomIndiRecord*>& rows = *sortedPersonRecords_;
   rows = *persons;
+  // Each table's rows know each other by this number (ZQIndiTableCells).
+  static std::atomic<uint32_t> lastTable{0};
+  const uint32_t table = ++lastTable;
   const bool convertStates = ZQDeliverable::isPowerPC();
-  auto place = [convertStates](ZQOptText text) -> ZQAttributeValue {
+  auto place = [convertStates](ZQOptText text) {
     if (text && convertStates) text = stateConvert(*text);
-    return orNothing(std::move(text));
+    return text;
   };
   // The values in the order the rows always computed them, since the
   // summaries may log.
   const auto fillRow = [&](ZQGedcomIndiRecord* person, int32_t n) {
     auto cells = std::make_unique<ZQIndiTableCells>();
-    cells->set(Cell::Id, n);
-    cells->set(Cell::Key, orNothing(stripAts(person->key())));
-    cells->set(Cell::Name, orNothing(displayName(*person)));
-    cells->set(Cell::BirthYear, orNothing(person->birthYear()));
-    cells->set(Cell::BirthPlace, place(person->birthPlace()));
-    cells->set(Cell::DeathYear, orNothing(person->deathYear()));
-    cells->set(Cell::DeathPlace, place(person->deathPlace()));
-    const ZQGedcomIndiRecord* father = gedcomRecords_ ? gedcomRecords_->fatherOfIndi(person) : nullptr;
-    cells->set(Cell::Father, father ? orNothing(displayName(*father)) : ZQNothing{});
-    const ZQGedcomIndiRecord* mother = gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr;
-    cells->set(Cell::Mother, mother ? orNothing(displayName(*mother)) : ZQNothing{});
-    // The parents' roots are taken, and their trees built, when first asked for.
-    cells->setParents(father, mother);
+    cells->setTable(table);
+    cells->setNumber(n);
+    cells->setText(Cell::Key, stripAts(person->key()));
+    cells->setText(Cell::Name, displayName(*person));
+    cells->setText(Cell::BirthYear, person->birthYear());
+    cells->setText(Cell::BirthPlace, place(person->birthPlace()));
+    cells->setText(Cell::DeathYear, person->deathYear());
+    cells->setText(Cell::DeathPlace, place(person->deathPlace()));
+    // The parents' names are their own name cells; their roots are taken,
+    // and their trees built, when first asked for.
+    cells->setParents(gedcomRecords_ ? gedcomRecords_->fatherOfIndi(person) : nullptr,
+                      gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr);
     person->setTableCells(std::move(cells));
   };
-  // Each row writes only its own person's attributes and reads the others,
-  // so ranges of a large file's rows are filled side by side.
+  // Each row writes only its own person's cells and reads the others, so
+  // ranges of a large file's rows are filled side by side; a second pass,
+  // once every row has its cells, copies the names of parents outside the
+  // table.
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
   ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
+  });
+  ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) rows[i]->tableCells()->keepParentNames();
   });
   // The record set lists persons in file order, which is the ascending
   // order of "id"; sorting them by it again would change nothing.

@@ -9,7 +9,12 @@ constexpr std::array<std::u16string_view, ZQIndiTableCells::Count> kKeys = {
     u"id",        u"key",        u"name",   u"birthYear",  u"birthPlace", u"deathYear",
     u"deathPlace", ZQAttributeFatherRoot, u"father", ZQAttributeMotherRoot, u"mother"};
 
-constexpr uint32_t bit(ZQIndiTableCells::Cell cell) { return uint32_t{1} << cell; }
+bool isTextCell(ZQIndiTableCells::Cell cell) {
+  return cell >= ZQIndiTableCells::Key && cell <= ZQIndiTableCells::DeathPlace;
+}
+
+// As the table's name column forms it.
+ZQOptText displayName(const ZQGedcomIndiRecord& person) { return person.nameSurnameFirst(true, false, 64); }
 
 }  // namespace
 
@@ -19,36 +24,101 @@ std::optional<ZQIndiTableCells::Cell> ZQIndiTableCells::cellOfKey(ZQTextView key
   return std::nullopt;
 }
 
-const ZQAttributeValue* ZQIndiTableCells::value(Cell cell) const {
-  if (!(present_ & bit(cell))) return nullptr;
-  if (rootsFromParents_ && (cell == FatherRoot || cell == MotherRoot))
-    std::call_once(rootsTaken_, [this] { takeParentRoots(); });
-  return &values_[cell];
+ZQIndiTableCells::ZQIndiTableCells() = default;
+
+ZQIndiTableCells::~ZQIndiTableCells() = default;
+
+void ZQIndiTableCells::setNumber(int32_t number) {
+  number_ = number;
+  held_[Id] = Held::Own;
 }
 
-const ZQText* ZQIndiTableCells::text(Cell cell) const {
-  const ZQAttributeValue* stored = value(cell);
-  return stored ? std::get_if<ZQText>(stored) : nullptr;
-}
-
-void ZQIndiTableCells::set(Cell cell, ZQAttributeValue value) {
-  if (cell == FatherRoot || cell == MotherRoot) {
-    // A root set by hand replaces both taken from the parents.
-    if (rootsFromParents_) takeParentRoots();
-    rootsFromParents_ = false;
-  }
-  values_[cell] = std::move(value);
-  present_ |= bit(cell);
+void ZQIndiTableCells::setText(Cell cell, ZQOptText text) {
+  if (!isTextCell(cell)) return;
+  held_[cell] = text ? Held::Own : Held::Nothing;
+  texts_[cell - Key] = text ? std::move(*text) : ZQText();
 }
 
 void ZQIndiTableCells::setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother) {
   father_ = father;
   mother_ = mother;
-  rootsFromParents_ = true;
-  present_ |= bit(FatherRoot) | bit(MotherRoot);
+  for (Cell cell : {FatherRoot, Father, MotherRoot, Mother}) held_[cell] = parent(cell) ? Held::Own : Held::Nothing;
 }
 
-void ZQIndiTableCells::takeParentRoots() const {
-  values_[FatherRoot] = father_ ? ZQAttributeValue(ZQNodeRef(father_->root())) : ZQNothing{};
-  values_[MotherRoot] = mother_ ? ZQAttributeValue(ZQNodeRef(mother_->root())) : ZQNothing{};
+bool ZQIndiTableCells::readsParentCells(Cell cell) const {
+  const ZQIndiTableCells* cells = parent(cell)->tableCells();
+  return cells && cells->table_ == table_ && table_ != 0 && cells->held_[Name] != Held::Attribute &&
+         cells->held_[Name] != Held::Unset;
+}
+
+const std::array<ZQOptText, 2>& ZQIndiTableCells::parentNames() const {
+  std::call_once(parentNamesCopied_, [this] {
+    parentNames_ = std::make_unique<std::array<ZQOptText, 2>>();
+    if (father_) (*parentNames_)[0] = displayName(*father_);
+    if (mother_) (*parentNames_)[1] = displayName(*mother_);
+  });
+  return *parentNames_;
+}
+
+void ZQIndiTableCells::keepParentNames() {
+  for (Cell cell : {Father, Mother})
+    if (held_[cell] == Held::Own && !readsParentCells(cell)) parentNames();
+}
+
+const ZQText* ZQIndiTableCells::text(Cell cell) const {
+  switch (held_[cell]) {
+    case Held::Unset:
+    case Held::Nothing: return nullptr;
+    case Held::Attribute: return std::get_if<ZQText>(&(*attributes_)[cell]);
+    case Held::Own: break;
+  }
+  if (isTextCell(cell)) return &texts_[cell - Key];
+  if (cell != Father && cell != Mother) return nullptr;
+  if (readsParentCells(cell)) return parent(cell)->tableCells()->text(Name);
+  const ZQOptText& copied = parentNames()[cell == Father ? 0 : 1];
+  return copied ? &*copied : nullptr;
+}
+
+int32_t ZQIndiTableCells::number() const {
+  if (held_[Id] == Held::Own) return number_;
+  const int32_t* number = held_[Id] == Held::Attribute ? std::get_if<int32_t>(&(*attributes_)[Id]) : nullptr;
+  return number ? *number : 0;
+}
+
+const ZQNode* ZQIndiTableCells::parentRoot(Cell cell) const {
+  if (cell != FatherRoot && cell != MotherRoot) return nullptr;
+  if (held_[cell] == Held::Own) return parent(cell)->root().get();
+  const ZQNodeRef* root = held_[cell] == Held::Attribute ? std::get_if<ZQNodeRef>(&(*attributes_)[cell]) : nullptr;
+  return root ? root->get() : nullptr;
+}
+
+ZQAttributeValue ZQIndiTableCells::attributeOf(Cell cell) const {
+  if (held_[cell] != Held::Own) return ZQNothing{};
+  if (cell == Id) return number_;
+  if (cell == FatherRoot || cell == MotherRoot) return ZQNodeRef(parent(cell)->root());
+  const ZQText* shown = text(cell);
+  if (!shown) return ZQNothing{};
+  return *shown;
+}
+
+std::array<ZQAttributeValue, ZQIndiTableCells::Count>& ZQIndiTableCells::attributes() const {
+  // A cell set by hand keeps its value; the others are made from the fields.
+  std::call_once(attributesMade_, [this] {
+    if (!attributes_) attributes_ = std::make_unique<std::array<ZQAttributeValue, Count>>();
+    for (size_t cell = 0; cell < Count; ++cell)
+      if (held_[cell] != Held::Attribute) (*attributes_)[cell] = attributeOf(static_cast<Cell>(cell));
+  });
+  return *attributes_;
+}
+
+const ZQAttributeValue* ZQIndiTableCells::value(Cell cell) const {
+  if (held_[cell] == Held::Unset) return nullptr;
+  if (held_[cell] == Held::Attribute) return &(*attributes_)[cell];
+  return &attributes()[cell];
+}
+
+void ZQIndiTableCells::set(Cell cell, ZQAttributeValue value) {
+  if (!attributes_) attributes_ = std::make_unique<std::array<ZQAttributeValue, Count>>();
+  (*attributes_)[cell] = std::move(value);
+  held_[cell] = Held::Attribute;
 }

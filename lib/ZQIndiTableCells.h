@@ -2,17 +2,25 @@
 // The person table's values of one person, which the viewer writes for
 // every person when a file opens: the record's attributes "id", "key",
 // "name", "birthYear", "birthPlace", "deathYear", "deathPlace", "father",
-// "fatherRoot", "mother" and "motherRoot", kept as an array of fields
-// rather than as map entries. A row then costs one allocation instead of
-// one per value and key, and a cell is read without hashing its key.
+// "fatherRoot", "mother" and "motherRoot", kept as plain fields rather than
+// as map entries. A row then costs one allocation and the texts it owns,
+// and a cell is read without hashing its key or visiting a variant.
 //
-// "fatherRoot" and "motherRoot" are the root nodes of the parents' records;
-// given the records (setParents), a root is taken, and the parent's tree
-// built, only when one of them is first asked for. Rows are written on
-// several threads at once, each its own, so nothing here is shared.
+// What the row only repeats, it does not store: "father" and "mother" are
+// the parents' own "name" cells, read from them, and "fatherRoot" and
+// "motherRoot" the parents' root nodes, their trees built only when one is
+// first asked for. Where a parent's cells are not of the same table
+// (setTable), or its name was set by hand, the row copies the parents'
+// display names once: at keepParentNames, or when the change is found.
+//
+// The attributes answer as before (value(), set()): a value is made as an
+// attribute only when one is asked for that way, and a value set that way
+// replaces the cell's own. Rows are written on several threads at once, each
+// its own; reading is safe from any thread.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -28,28 +36,65 @@ class ZQIndiTableCells {
   // The cell stored under an attribute key, or none for any other key.
   static std::optional<Cell> cellOfKey(ZQTextView key);
 
-  // The value, or null when none was set.
-  const ZQAttributeValue* value(Cell cell) const;
-  // The text in a cell, or null for the nothing marker or no value.
+  ZQIndiTableCells();
+  ~ZQIndiTableCells();
+  ZQIndiTableCells(const ZQIndiTableCells&) = delete;
+  ZQIndiTableCells& operator=(const ZQIndiTableCells&) = delete;
+
+  // The table's own writing, once per row. The number is "id"; a text cell
+  // (Key to DeathPlace) holds its text, or the nothing marker for none.
+  void setNumber(int32_t number);
+  void setText(Cell cell, ZQOptText text);
+  // The parents, either of them null: the nothing marker stands then.
+  void setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother);
+  // The table the row belongs to: a number that each new table takes anew.
+  void setTable(uint32_t table) { table_ = table; }
+  uint32_t table() const { return table_; }
+  // Once every row of the table has its cells: copies the parents' display
+  // names if a parent's name cell is not of the same table.
+  void keepParentNames();
+
+  // The text in a cell, or null for the nothing marker, no value or a value
+  // of another kind.
   const ZQText* text(Cell cell) const;
+  // "id", or 0 when it holds no number.
+  int32_t number() const;
+  // The root node in "fatherRoot" or "motherRoot", or null.
+  const ZQNode* parentRoot(Cell cell) const;
+
+  // The cell as an attribute value, or null when none was set.
+  const ZQAttributeValue* value(Cell cell) const;
   void set(Cell cell, ZQAttributeValue value);
+
   // The row the table shows the person in (the table's own number, not an
   // attribute), or -1.
   int32_t row() const { return row_; }
   void setRow(int32_t row) { row_ = row; }
 
-  // The parents, either of them null: the nothing marker stands then. Once
-  // per set of cells: a new table makes new cells.
-  void setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother);
-
  private:
-  void takeParentRoots() const;
+  // How a cell holds its value: not at all, as the nothing marker, in the
+  // fields below, or as an attribute value set by hand.
+  enum class Held : uint8_t { Unset, Nothing, Own, Attribute };
 
-  mutable std::array<ZQAttributeValue, Count> values_;
-  uint32_t present_ = 0;  // one bit per cell
+  const ZQGedcomIndiRecord* parent(Cell cell) const { return cell == Father || cell == FatherRoot ? father_ : mother_; }
+  // Whether "father" or "mother" is the parent's name cell as the table wrote it.
+  bool readsParentCells(Cell cell) const;
+  const std::array<ZQOptText, 2>& parentNames() const;
+  // The attribute values of every cell, made at the first value() or set().
+  std::array<ZQAttributeValue, Count>& attributes() const;
+  ZQAttributeValue attributeOf(Cell cell) const;
+
+  std::array<Held, Count> held_{};
+  int32_t number_ = 0;
   int32_t row_ = -1;
+  uint32_t table_ = 0;
+  std::array<ZQText, DeathPlace - Key + 1> texts_;  // Key to DeathPlace
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
-  bool rootsFromParents_ = false;
-  mutable std::once_flag rootsTaken_;
+  // The parents' display names where they are not read from the parents'
+  // cells: [0] the father's, [1] the mother's; absent for none.
+  mutable std::unique_ptr<std::array<ZQOptText, 2>> parentNames_;
+  mutable std::once_flag parentNamesCopied_;
+  mutable std::unique_ptr<std::array<ZQAttributeValue, Count>> attributes_;
+  mutable std::once_flag attributesMade_;
 };

@@ -76,3 +76,34 @@ TEST(ZQPersonTableCells, OtherAttributesAreNotColumns) {
   }
   EXPECT_EQ(toUtf8(*open.controller().tableViewObjectValueForTableColumn(u"id", 2)), "I3");
 }
+
+// A row's parent cells are the parents' own name cells where the parents
+// are rows of the same table; a parent outside it (here a table of Anne
+// alone, then of Anne and her mother) is named all the same, and a name
+// given by hand to a parent of the same table is not taken for the cell.
+TEST(ZQPersonTableCells, ParentsOutsideTheTableAreNamedAllTheSame) {
+  ZQOpenViewer open;
+  ZQFernlowController& controller = open.controller();
+  const std::vector<ZQGedcomIndiRecord*>& persons = controller.gedcomRecords()->indiRecords();
+  ZQGedcomIndiRecord* anne = persons[2];
+  ZQGedcomIndiRecord* mary = persons[1];
+  auto cells = [&] {
+    std::string text;
+    for (const char16_t* column : {u"name", u"father", u"mother"}) {
+      const ZQText* cell = controller.tableViewObjectValueForTableColumn(column, 0);
+      text += (cell ? toUtf8(*cell) : "_") + "|";
+    }
+    return text;
+  };
+  const std::vector<ZQGedcomIndiRecord*> anneAlone = {anne};
+  controller.setupTableData(&anneAlone);
+  EXPECT_EQ(cells(), "Smith, Anne|Smith, John|Jones, Mary|");
+  EXPECT_EQ(std::get<ZQText>(*anne->attributeForKey(ZQText(u"mother"))), u"Jones, Mary");
+
+  const std::vector<ZQGedcomIndiRecord*> anneAndMary = {anne, mary};
+  controller.setupTableData(&anneAndMary);
+  EXPECT_EQ(cells(), "Smith, Anne|Smith, John|Jones, Mary|");
+  mary->setAttribute(ZQText(u"by hand"), ZQText(u"name"));
+  EXPECT_EQ(cells(), "Smith, Anne|Smith, John|Jones, Mary|");
+  EXPECT_EQ(toUtf8(*controller.tableViewObjectValueForTableColumn(u"name", 1)), "by hand");
+}
