@@ -41,120 +41,65 @@ ZQText capitalised(ZQTextView text) {
 
 ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
   if (!value) return;
-  // Where the reading stands. The first slashed part is the surname; slashes
-  // after it only separate parts.
-  enum class State {
-    BetweenPartsBeforeSurname,
-    InPartBeforeSurname,
-    AfterOpeningSlash,
-    InSurname,
-    InSurnameAfterWhite,  // the white is held as one space, dropped if the surname ends here
-    BetweenPartsAfterSurname,
-    InPartAfterSurname,
+  // The value is read run by run, a run being characters that are neither
+  // white nor slashes. Before the first slash each run is a part; the runs
+  // up to the next slash, joined by single spaces, are the surname (none
+  // for "//"); after it, slashes only separate parts as white does. A
+  // large file has a name for every person: parts are copied once each,
+  // into a list made once, at about the size they need.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) {
+    return c < 0x80 ? c == u' ' || (c >= 0x09 && c <= 0x0D) : ZQUnicode::isWhiteOrNewline(c);
   };
-  State state = State::BetweenPartsBeforeSurname;
-  // Every part holds at least one run of characters that are neither white
-  // nor slashes, so their number is room enough: one allocation, of about
-  // the size the parts need (a large file has a name for every person).
+  const auto runEnd = [&](size_t at) {
+    while (at < size && text[at] != u'/' && !isWhite(text[at])) ++at;
+    return at;
+  };
   size_t runs = 0;
-  bool inRun = false;
-  for (char16_t c : *value) {
-    const bool separator = c == u'/' || ZQUnicode::isWhiteOrNewline(c);
-    runs += !separator && !inRun;
-    inRun = !separator;
+  for (size_t at = 0; at < size;) {
+    if (text[at] == u'/' || isWhite(text[at])) {
+      ++at;
+      continue;
+    }
+    ++runs;
+    at = runEnd(at);
   }
   parts_.reserve(runs);
-  ZQText buffer;
-  auto closePart = [&] {
-    parts_.push_back(buffer);
-    buffer.clear();
-  };
-  auto closeSurname = [&] {
-    closePart();
-    surnameIndex_ = static_cast<int32_t>(parts_.size()) - 1;
-  };
-  for (char16_t c : *value) {
-    const bool slash = c == u'/';
-    const bool white = !slash && ZQUnicode::isWhiteOrNewline(c);
-    switch (state) {
-      case State::BetweenPartsBeforeSurname:
-        if (slash) {
-          state = State::AfterOpeningSlash;
-        } else if (!white) {
-          buffer += c;
-          state = State::InPartBeforeSurname;
-        }
-        break;
-      case State::InPartBeforeSurname:
-        if (slash) {
-          closePart();
-          state = State::AfterOpeningSlash;
-        } else if (white) {
-          closePart();
-          state = State::BetweenPartsBeforeSurname;
-        } else {
-          buffer += c;
-        }
-        break;
-      case State::AfterOpeningSlash:
-        if (slash) {
-          state = State::BetweenPartsAfterSurname;
-        } else if (!white) {
-          buffer += c;
-          state = State::InSurname;
-        }
-        break;
-      case State::InSurname:
-        if (slash) {
-          closeSurname();
-          state = State::BetweenPartsAfterSurname;
-        } else if (white) {
-          buffer += u' ';
-          state = State::InSurnameAfterWhite;
-        } else {
-          buffer += c;
-        }
-        break;
-      case State::InSurnameAfterWhite:
-        if (slash) {
-          buffer.pop_back();
-          closeSurname();
-          state = State::BetweenPartsAfterSurname;
-        } else if (!white) {
-          buffer += c;
-          state = State::InSurname;
-        }
-        break;
-      case State::BetweenPartsAfterSurname:
-        if (!slash && !white) {
-          buffer += c;
-          state = State::InPartAfterSurname;
-        }
-        break;
-      case State::InPartAfterSurname:
-        if (slash || white) {
-          closePart();
-          state = State::BetweenPartsAfterSurname;
-        } else {
-          buffer += c;
-        }
-        break;
+
+  size_t at = 0;
+  while (at < size && text[at] != u'/') {
+    if (isWhite(text[at])) {
+      ++at;
+      continue;
     }
+    const size_t end = runEnd(at);
+    parts_.emplace_back(text.substr(at, end - at));
+    at = end;
   }
-  switch (state) {
-    case State::InPartBeforeSurname:
-    case State::InPartAfterSurname:
-      closePart();
-      break;
-    case State::InSurnameAfterWhite:
-      buffer.pop_back();
-      closeSurname();
-      break;
-    case State::InSurname:
-      closeSurname();
-      break;
-    default:
-      break;
+  if (at == size) return;
+  ++at;  // the opening slash
+  while (at < size && isWhite(text[at])) ++at;
+  if (at < size && text[at] != u'/') {
+    ZQText& surname = parts_.emplace_back();
+    while (at < size && text[at] != u'/') {
+      const size_t end = runEnd(at);
+      if (!surname.empty()) surname += u' ';
+      surname.append(text.substr(at, end - at));
+      at = end;
+      while (at < size && isWhite(text[at])) ++at;
+    }
+    surnameIndex_ = static_cast<int32_t>(parts_.size()) - 1;
+  }
+  ++at;  // the closing slash, if any
+  while (at < size) {
+    if (text[at] == u'/' || isWhite(text[at])) {
+      ++at;
+      continue;
+    }
+    const size_t end = runEnd(at);
+    parts_.emplace_back(text.substr(at, end - at));
+    at = end;
   }
 }
 

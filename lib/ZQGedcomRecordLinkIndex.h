@@ -1,9 +1,11 @@
 #pragma once
 // Which level-1 lines of a record name a given key, and in which role: a
-// family's HUSB, WIFE and CHIL lines, or a person's FAMC and FAMS lines. The
-// link checks ask this once for every link line of every person and family;
-// scanning the named record's lines each time would make a family of
-// 100,000 children cost 100,000 scans of 100,000 lines. Records with few
+// family's HUSB, WIFE and CHIL lines, or a person's FAMC and FAMS lines, by
+// the key's text. The counting operations of the record set (checkIndi and
+// the like) ask this; the load's checks use the resolved links of
+// ZQGedcomLinkTable instead. Asked once for every link line, scanning the
+// named record's lines each time would make a family of 100,000 children
+// cost 100,000 scans of 100,000 lines. Records with few
 // lines are scanned; a larger one is indexed by value on first use, once.
 
 #include <array>

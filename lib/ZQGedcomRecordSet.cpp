@@ -33,24 +33,6 @@ const Entry* ahead(std::span<const Entry> entries, size_t i) {
   return i + kLookAhead < entries.size() ? &entries[i + kLookAhead] : nullptr;
 }
 
-// Enters the records of one kind of entry, each under its key unless the
-// index holds the key already.
-template <typename Entry, typename Record>
-void indexEach(std::span<const Entry> entries, typename Entry::Kind kind, ZQGedcomRecordSet::Index<Record>& index,
-               std::vector<Record*>& list) {
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (const Entry* next = ahead(entries, i); next && next->kind == kind) index.prefetch(next->hash);
-    const Entry& entry = entries[i];
-    Record* record = entry.template as<Record>(kind);
-    if (record && index.tryAdd(entry.key(), entry.hash, record)) list.push_back(record);
-  }
-}
-
-template <typename Record>
-Record* lookUp(const ZQGedcomRecordSet::Index<Record>& index, std::optional<ZQTextView> key) {
-  return key ? index.find(*key) : nullptr;
-}
-
 template <typename Record>
 Record* atPosition(const std::vector<Record*>& list, int32_t position) {
   if (position < 0 || static_cast<size_t>(position) >= list.size()) return nullptr;
@@ -61,7 +43,7 @@ Record* atPosition(const std::vector<Record*>& list, int32_t position) {
 
 // Read side by side before the indexes are built (see readIndexEntries).
 struct ZQGedcomRecordSet::IndexEntry {
-  enum class Kind : uint8_t { Other, Indi, Fam, Sour };
+  using Kind = ZQGedcomKeyTable::Kind;
   ZQGedcomRecord* record;
   const char16_t* keyData;  // null: the record has no key
   uint32_t keySize;
@@ -70,10 +52,6 @@ struct ZQGedcomRecordSet::IndexEntry {
 
   bool hasKey() const { return keyData != nullptr; }
   ZQTextView key() const { return ZQTextView(keyData, keySize); }
-  template <typename Record>
-  Record* as(Kind wanted) const {
-    return kind == wanted ? static_cast<Record*>(record) : nullptr;
-  }
 };
 
 // Whether the header (the lines up to the second level-0 line) holds
@@ -150,12 +128,11 @@ void ZQGedcomRecordSet::indexRecords() {
   indiRecords_.reserve(std::max(kInitialListRoom, indis));
   famRecords_.reserve(std::max(kInitialListRoom, fams));
   sourRecords_.reserve(std::max(kInitialListRoom, sours));
-  fullIndex_.reserve(std::max(kInitialListRoom, count));
-  indiIndex_.reserve(std::max(kInitialListRoom, indis));
-  famIndex_.reserve(std::max(kInitialListRoom, fams));
-  sourIndex_.reserve(std::max(kInitialListRoom, sours));
-  ZQParallel::runTasks({[&] { indexAllKeys(all); }, [&] { indexPersons(all); }, [&] { indexFamiliesAndSources(all); }},
-                       count >= kMinimumIndexRange);
+  indiNumbers_.reserve(indis);
+  famNumbers_.reserve(fams);
+  keys_ = ZQGedcomKeyTable(count);
+  indexAllKeys(all);
+  links_ = ZQGedcomLinkTable(*records_, keys_, declaresGedcom7_);
 }
 
 // The records lie where the loading threads made them, and reading them one
@@ -183,27 +160,30 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
       ZQGedcomRecord* record = (*records_)[i].get();
       IndexEntry& entry = entries[i];
       entry = IndexEntry{record, nullptr, 0, 0, IndexEntry::Kind::Other};
+      const ZQText& tag = record->tag();
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = IndexEntry::Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = IndexEntry::Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = IndexEntry::Kind::Sour;
       if (!record->key()) continue;
       // A view of the record's own key, which lives and stays put as long as the record.
       const ZQTextView key = *record->key();
       entry.keyData = key.data();
       entry.keySize = static_cast<uint32_t>(key.size());
-      entry.hash = Index<ZQGedcomRecord>::hashOf(key);
-      const ZQText& tag = record->tag();
-      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = IndexEntry::Kind::Indi;
-      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = IndexEntry::Kind::Fam;
-      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = IndexEntry::Kind::Sour;
+      entry.hash = ZQKeyIndex<ZQGedcomRecord>::hashOf(key);
     }
   });
   return entries;
 }
 
 void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
+  using Kind = ZQGedcomKeyTable::Kind;
   for (size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
-    if (const IndexEntry* next = ahead(entries, i)) fullIndex_.prefetch(next->hash);
+    if (const IndexEntry* next = ahead(entries, i)) keys_.prefetch(next->hash);
     ZQGedcomRecord* record = entry.record;
+    const auto number = static_cast<uint32_t>(i);
     if (!entry.hasKey()) {
+      keys_.addWithoutKey(number, record, entry.kind);
       const ZQText& tag = record->tag();
       if (tag != u"HEAD" && tag != u"TRLR") {
         addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
@@ -211,20 +191,28 @@ void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
       }
       continue;
     }
-    if (!fullIndex_.tryAdd(entry.key(), entry.hash, record)) {
+    if (!keys_.add(number, record, entry.key(), entry.hash, entry.kind)) {
       addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
-      reportDuplicateKey(*record, *fullIndex_.find(entry.key()));
+      reportDuplicateKey(*record, *keys_.find(entry.key()));
+    }
+    // Later records of the key cannot be the first of this record's kind any more.
+    if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keys_.keyNumberOf(number)) != number) continue;
+    if (entry.kind == Kind::Indi) {
+      indiRecords_.push_back(static_cast<ZQGedcomIndiRecord*>(record));
+      indiNumbers_.push_back(number);
+    } else if (entry.kind == Kind::Fam) {
+      famRecords_.push_back(static_cast<ZQGedcomFamRecord*>(record));
+      famNumbers_.push_back(number);
+    } else {
+      sourRecords_.push_back(static_cast<ZQGedcomSourRecord*>(record));
     }
   }
 }
 
-void ZQGedcomRecordSet::indexPersons(std::span<const IndexEntry> entries) {
-  indexEach(entries, IndexEntry::Kind::Indi, indiIndex_, indiRecords_);
-}
-
-void ZQGedcomRecordSet::indexFamiliesAndSources(std::span<const IndexEntry> entries) {
-  indexEach(entries, IndexEntry::Kind::Fam, famIndex_, famRecords_);
-  indexEach(entries, IndexEntry::Kind::Sour, sourIndex_, sourRecords_);
+template <typename Record>
+Record* ZQGedcomRecordSet::recordOfKind(ZQGedcomKeyTable::Kind kind, uint32_t keyNumber) const {
+  // The kind is found by a checked cast (readIndexEntries).
+  return static_cast<Record*>(keys_.record(keys_.firstOfKind(kind, keyNumber)));
 }
 
 void ZQGedcomRecordSet::reportNoRecords(ZQTextView text) const {
@@ -310,13 +298,13 @@ int32_t ZQGedcomRecordSet::numNodes() const {
 }
 
 ZQGedcomIndiRecord* ZQGedcomRecordSet::indiWithKey(std::optional<ZQTextView> key) const {
-  return lookUp(indiIndex_, key);
+  return key ? recordOfKind<ZQGedcomIndiRecord>(ZQGedcomKeyTable::Kind::Indi, keys_.numberOf(*key)) : nullptr;
 }
 ZQGedcomFamRecord* ZQGedcomRecordSet::famWithKey(std::optional<ZQTextView> key) const {
-  return lookUp(famIndex_, key);
+  return key ? recordOfKind<ZQGedcomFamRecord>(ZQGedcomKeyTable::Kind::Fam, keys_.numberOf(*key)) : nullptr;
 }
 ZQGedcomSourRecord* ZQGedcomRecordSet::sourWithKey(std::optional<ZQTextView> key) const {
-  return lookUp(sourIndex_, key);
+  return key ? recordOfKind<ZQGedcomSourRecord>(ZQGedcomKeyTable::Kind::Sour, keys_.numberOf(*key)) : nullptr;
 }
 ZQGedcomIndiRecord* ZQGedcomRecordSet::indiByIndex(int32_t position) const {
   return atPosition(indiRecords_, position);

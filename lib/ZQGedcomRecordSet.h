@@ -7,6 +7,8 @@
 // Keys are written with their at-signs everywhere (@I1@), as link values
 // carry them. The set owns its records; the typed lists and the maps refer
 // to them, and the maps' key texts are views of the records' own keys.
+// Records are numbered in file order (ZQGedcomKeyTable), and every link
+// line is resolved to a record number once, at load (ZQGedcomLinkTable).
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +18,10 @@
 #include <vector>
 
 #include "ZQGedcomErrors.h"
+#include "ZQGedcomKeyTable.h"
+#include "ZQGedcomLinkTable.h"
 #include "ZQGedcomRecord.h"
 #include "ZQGedcomRecordLinkIndex.h"
-#include "ZQKeyIndex.h"
 #include "platform/ZQLog.h"
 #include "platform/ZQText.h"
 
@@ -29,8 +32,6 @@ class ZQLogger;
 
 class ZQGedcomRecordSet {
  public:
-  template <typename Record>
-  using Index = ZQKeyIndex<Record>;
   // Name key (JS530) to the keys of the persons with a name of that key.
   using NameIndex = std::unordered_map<ZQText, std::vector<ZQTextView>>;
 
@@ -49,10 +50,8 @@ class ZQGedcomRecordSet {
   const std::vector<ZQGedcomIndiRecord*>& indiRecords() const { return indiRecords_; }
   const std::vector<ZQGedcomFamRecord*>& famRecords() const { return famRecords_; }
   const std::vector<ZQGedcomSourRecord*>& sourRecords() const { return sourRecords_; }
-  const Index<ZQGedcomRecord>& fullIndex() const { return fullIndex_; }
-  const Index<ZQGedcomIndiRecord>& indiIndex() const { return indiIndex_; }
-  const Index<ZQGedcomFamRecord>& famIndex() const { return famIndex_; }
-  const Index<ZQGedcomSourRecord>& sourIndex() const { return sourIndex_; }
+  // Every record by key: find(key) is the first record with the key.
+  const ZQGedcomKeyTable& fullIndex() const { return keys_; }
   const NameIndex& nameIndex() const { return nameIndex_; }
   ZQGedcomErrors* errors() const { return errors_; }
   ZQLogger* logger() const { return logger_; }
@@ -148,11 +147,13 @@ class ZQGedcomRecordSet {
   // of each other and run side by side in a large set.
   void indexRecords();
   std::unique_ptr<IndexEntry[]> readIndexEntries() const;
-  // Every key, with the reports of missing and duplicate keys.
+  // Every key, with the reports of missing and duplicate keys, and the
+  // lists of persons, families and sources: each kind keeps the first
+  // record of a key, even when another kind took the key first.
   void indexAllKeys(std::span<const IndexEntry> entries);
-  // Each kind keeps the first record of a key, even when another kind took the key first.
-  void indexPersons(std::span<const IndexEntry> entries);
-  void indexFamiliesAndSources(std::span<const IndexEntry> entries);
+  // The record of `kind` that a key number's key finds, or null.
+  template <typename Record>
+  Record* recordOfKind(ZQGedcomKeyTable::Kind kind, uint32_t keyNumber) const;
   void indexNames();
   // The problem of a text that gave no record at all.
   void reportNoRecords(ZQTextView text) const;
@@ -163,13 +164,12 @@ class ZQGedcomRecordSet {
   PendingReports referenceReports() const;
   PendingReports personReports() const;
   PendingReports familyReports() const;
-  // The checks of one person and of one family. The load checks ranges of
-  // them side by side, so they report into the list given and use the link
-  // index given; they change nothing else.
-  void checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
-                   ZQGedcomRecordLinkIndex& familyRoles) const;
-  void checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
-                   ZQGedcomRecordLinkIndex& personLinks) const;
+  // The checks of one record, by its number. The load checks ranges of
+  // them side by side, so they report into the list given; they change
+  // nothing else.
+  void checkLinks(uint32_t number, ZQGedcomErrors* errors) const;
+  void checkPerson(uint32_t number, ZQGedcomErrors* errors) const;
+  void checkFamily(uint32_t number, ZQGedcomErrors* errors) const;
   // The family a person's FAMC or FAMS line (its value and number) names;
   // an undefined one is reported.
   const ZQGedcomFamRecord* familyNamedBy(ZQOptTextView value, int32_t lineNumber, ZQGedcomErrors* errors) const;
@@ -188,10 +188,11 @@ class ZQGedcomRecordSet {
   std::vector<ZQGedcomIndiRecord*> indiRecords_;
   std::vector<ZQGedcomFamRecord*> famRecords_;
   std::vector<ZQGedcomSourRecord*> sourRecords_;
-  Index<ZQGedcomRecord> fullIndex_;
-  Index<ZQGedcomIndiRecord> indiIndex_;
-  Index<ZQGedcomFamRecord> famIndex_;
-  Index<ZQGedcomSourRecord> sourIndex_;
+  // The record numbers of the persons and the families, as in their lists.
+  std::vector<uint32_t> indiNumbers_;
+  std::vector<uint32_t> famNumbers_;
+  ZQGedcomKeyTable keys_;
+  ZQGedcomLinkTable links_;
   NameIndex nameIndex_;
   ZQLogger* logger_ = nullptr;
   ZQGedcomErrors* errors_ = nullptr;

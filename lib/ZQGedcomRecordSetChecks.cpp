@@ -43,25 +43,23 @@ constexpr size_t kMinimumCheckRange = 2048;
 // How many items before its check an item's links are asked for (ahead).
 constexpr size_t kCheckAhead = 8;
 
-// Runs check(item, errors, links) over the items, cut into ranges that are
-// checked side by side, each with an error list, a log batch and link
-// indexes of its own. Committed in order, the ranges' reports read as if
-// one pass had checked everything. ahead(item) is called a few items
-// before the item's check, to fetch what the check will wait for.
-template <typename Item, typename Ahead, typename Check>
-ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, bool counting,
-                                                std::initializer_list<const char16_t*> roleTags, Ahead ahead,
-                                                Check check) {
-  const size_t ranges = ZQParallel::rangeCount(items.size(), kMinimumCheckRange);
+// Runs check(number, errors) for the record numbers, cut into ranges that
+// are checked side by side, each with an error list and a log batch of its
+// own. Committed in order, the ranges' reports read as if one pass had
+// checked everything. The record a few places on is fetched meanwhile
+// (prefetch): the records lie where the loading threads made them.
+template <typename Number, typename Check>
+ZQGedcomRecordSet::PendingReports checkInRanges(size_t count, Number numberAt, const ZQGedcomKeyTable& keys,
+                                                bool counting, Check check) {
+  const size_t ranges = ZQParallel::rangeCount(count, kMinimumCheckRange);
   ZQGedcomRecordSet::PendingReports reports;
   reports.logs.resize(ranges);
-  reports.errors = ZQParallel::mapRanges(items.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+  reports.errors = ZQParallel::mapRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
     const ZQLogBatch::Collecting collecting(reports.logs[range]);
-    ZQGedcomRecordLinkIndex links(roleTags);
     ZQGedcomErrors errors;
     for (size_t i = begin; i < end; ++i) {
-      if (i + kCheckAhead < end) ahead(*items[i + kCheckAhead]);
-      check(items[i], counting ? &errors : nullptr, links);
+      if (i + kCheckAhead < end) __builtin_prefetch(keys.record(numberAt(i + kCheckAhead)));
+      check(numberAt(i), counting ? &errors : nullptr);
     }
     return errors;
   });
@@ -69,17 +67,46 @@ ZQGedcomRecordSet::PendingReports checkInRanges(const std::vector<Item>& items, 
 }
 
 using Line = ZQGedcomRecord::Line;
+using Link = ZQGedcomLinkTable::Link;
+using LinkTag = ZQGedcomLinkTable::Tag;
+using Kind = ZQGedcomKeyTable::Kind;
 
-// Fetches the slots of the index that the record's links will be looked up
-// in: each lookup waits on memory, and the waits of the records a few
-// places on then overlap the check of this one.
-template <typename Record>
-void fetchLinkSlots(const ZQGedcomRecord& record, const ZQKeyIndex<Record>& index) {
-  for (const Line& line : record.lines())
-    if (line.links()) index.prefetch(ZQKeyIndex<Record>::hashOf(*line.valueText()));
+// Calls visit(link, line) for the record's level-1 links of the tag, in file order.
+template <typename Visit>
+void forEachLevel1Link(const ZQGedcomRecord& record, std::span<const Link> links, LinkTag tag, Visit visit) {
+  for (const Link& link : links)
+    if (link.atLevel1 && link.tag == tag) visit(link, record.lines()[link.line]);
 }
 
 ZQOptTextView valueOf(const ZQGedcomNode* line) { return line ? line->value() : std::nullopt; }
+
+// The same from the kinds (a record's kind is its tag's, see ZQGedcomKeyTable).
+bool linkFits(Kind record, const Link& link, Kind target) {
+  if (!link.atLevel1) return true;
+  if (link.tag == LinkTag::Sour) return target == Kind::Sour;
+  if (record == Kind::Indi) return (link.tag == LinkTag::Famc || link.tag == LinkTag::Fams) && target == Kind::Fam;
+  if (record == Kind::Fam)
+    return (link.tag == LinkTag::Husb || link.tag == LinkTag::Wife || link.tag == LinkTag::Chil) && target == Kind::Indi;
+  return true;
+}
+
+// The kind of record a link of this tag points to where its tag is one of
+// the table's; Other for the rest (see kLinkTargets).
+Kind wantedKind(LinkTag tag) {
+  switch (tag) {
+    case LinkTag::Famc:
+    case LinkTag::Fams:
+      return Kind::Fam;
+    case LinkTag::Husb:
+    case LinkTag::Wife:
+    case LinkTag::Chil:
+      return Kind::Indi;
+    case LinkTag::Sour:
+      return Kind::Sour;
+    default:
+      return Kind::Other;
+  }
+}
 
 // See checkReferenceRecordTypes.
 bool linkFits(const ZQGedcomRecord& record, int32_t level, const ZQText& tag, const ZQGedcomRecord& target) {
@@ -237,20 +264,26 @@ void ZQGedcomRecordSet::validateReferences() { referenceReports().commitTo(error
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
   if (!records_) return {};
   return checkInRanges(
-      *records_, errors_ != nullptr, {},
-      [this](const ZQGedcomRecord& later) { fetchLinkSlots(later, fullIndex_); },
-      [this](const std::unique_ptr<ZQGedcomRecord>& record, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex&) {
-        for (const Line& line : record->lines()) {
-          if (!line.links()) continue;
-          const ZQTextView value = *line.valueText();
-          const ZQGedcomRecord* target = fullIndex_.find(value);
-          if (!target)
-            ZQLog::write(fmt::format("record with key {} does not exist", show(value)));
-          else if (!linkFits(*record, line.level, record->tagOf(line), *target))
-            ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(value)));
-          if (errors) reportLinkTarget(*record, line, target, errors);
-        }
-      });
+      records_->size(), [](size_t i) { return static_cast<uint32_t>(i); }, keys_, errors_ != nullptr,
+      [this](uint32_t number, ZQGedcomErrors* errors) { checkLinks(number, errors); });
+}
+
+void ZQGedcomRecordSet::checkLinks(uint32_t number, ZQGedcomErrors* errors) const {
+  const ZQGedcomRecord& record = *keys_.record(number);
+  const Kind kind = keys_.kindOf(number);
+  for (const Link& link : links_.linksOf(number)) {
+    if (!link.links) continue;
+    const Line& line = record.lines()[link.line];
+    const ZQGedcomRecord* target = keys_.record(link.target);
+    const Kind targetKind = keys_.kindOf(link.target);
+    if (!target)
+      ZQLog::write(fmt::format("record with key {} does not exist", show(*line.valueText())));
+    else if (!linkFits(kind, link, targetKind))
+      ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*line.valueText())));
+    // A link of the table's tags to a record of the kind it wants has no problem.
+    if (target && targetKind != Kind::Other && targetKind == wantedKind(link.tag)) continue;
+    if (errors) reportLinkTarget(record, line, target, errors);
+  }
 }
 
 const ZQGedcomFamRecord* ZQGedcomRecordSet::familyNamedBy(ZQOptTextView value, int32_t lineNumber,
@@ -294,15 +327,14 @@ void ZQGedcomRecordSet::validateIndis() {
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
   return checkInRanges(
-      indiRecords_, errors_ != nullptr, {u"HUSB", u"WIFE", u"CHIL"},
-      [this](const ZQGedcomIndiRecord& later) { fetchLinkSlots(later, famIndex_); },
-      [this](const ZQGedcomIndiRecord* person, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& roles) {
-        checkPerson(*person, errors, roles);
-      });
+      indiNumbers_.size(), [this](size_t i) { return indiNumbers_[i]; }, keys_, errors_ != nullptr,
+      [this](uint32_t number, ZQGedcomErrors* errors) { checkPerson(number, errors); });
 }
 
-void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomErrors* errors,
-                                    ZQGedcomRecordLinkIndex& familyRoles) const {
+void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) const {
+  const ZQGedcomIndiRecord& person = *static_cast<const ZQGedcomIndiRecord*>(keys_.record(number));
+  const uint32_t keyNumber = keys_.keyNumberOf(number);
+  const std::span<const Link> links = links_.linksOf(number);
   const ZQTextView key = *person.key();
   // Words are made only for a problem: most persons have none.
   const auto who = [key] { return toUtf8(key); };
@@ -328,16 +360,31 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
                              roleCounts(roles, kRoleNames, 3)));
   };
 
+  // The family a FAMC or FAMS link names, and the roles in which it names
+  // the person; an undefined family is reported.
+  uint32_t familyNumber = ZQGedcomKeyTable::kNone;
+  const auto familyNamedBy = [&](const Link& link, const Line& line) {
+    familyNumber = keys_.firstOfKind(Kind::Fam, link.target);
+    const auto* family = static_cast<const ZQGedcomFamRecord*>(keys_.record(familyNumber));
+    if (!family) addError(errors, ZQGedcomErrorUndefinedKey, line.lineNumber, message("FAM {}", show(line.valueText())));
+    return family;
+  };
+  const auto rolesIn = [&](const ZQGedcomFamRecord* family) {
+    return family ? links_.match(familyNumber, keyNumber, ZQGedcomLinkTable::Roles::OfFamily)
+                  : ZQGedcomRecordLinkIndex::Match{};
+  };
+  const auto forEachLink = [&](LinkTag tag, auto visit) { forEachLevel1Link(person, links, tag, visit); };
+
   int32_t childTotal = 0;
-  person.forEachChild(u"FAMC", [&](const Line& famc) {
+  forEachLink(LinkTag::Famc, [&](const Link& link, const Line& famc) {
     if (isNullPointer(famc.valueText())) return;  // GEDCOM 7.0's @VOID@: no family, rightly
     const auto family = [&famc] { return show(famc.valueText()); };
-    const ZQGedcomFamRecord* named = familyNamedBy(famc.valueText(), famc.lineNumber, errors);
+    const ZQGedcomFamRecord* named = familyNamedBy(link, famc);
     // The line-number form of the same count reports an undefined family
     // a second time; of its lists only the first lines are reported, which
     // the count's first lines are.
-    if (!named) familyNamedBy(famc.valueText(), famc.lineNumber, errors);
-    const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
+    if (!named) familyNamedBy(link, famc);
+    const auto roles = rolesIn(named);
     childTotal += roles.count[kChil];
     if (roles.count[kHusb] > 0)
       addError(errors, ZQGedcomErrorWrongRole, personLine,
@@ -381,11 +428,11 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
   });
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
 
-  person.forEachChild(u"FAMS", [&](const Line& fams) {
+  forEachLink(LinkTag::Fams, [&](const Link& link, const Line& fams) {
     if (isNullPointer(fams.valueText())) return;
     const auto family = [&fams] { return show(fams.valueText()); };
-    const ZQGedcomFamRecord* named = familyNamedBy(fams.valueText(), fams.lineNumber, errors);
-    const auto roles = named ? familyRoles.match(*named, key) : ZQGedcomRecordLinkIndex::Match{};
+    const ZQGedcomFamRecord* named = familyNamedBy(link, fams);
+    const auto roles = rolesIn(named);
     if (roles.count[kHusb] > 0 && sex != 1)
       addError(errors, ZQGedcomErrorWrongSex, personLine,
                message("INDI {} in FAM {} should be male", show(key), family()));
@@ -424,10 +471,11 @@ void ZQGedcomRecordSet::checkPerson(const ZQGedcomIndiRecord& person, ZQGedcomEr
     reportRoles(fams, *named, roles);
   });
 
-  for (const Line& citation : person.lines()) {
-    const ZQOptTextView value = citation.valueText();
-    if (citation.links() && person.tagOf(citation) == u"SOUR" && !sourIndex_.contains(*value))
-      addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber, message("SOUR {} does not exist", show(*value)));
+  for (const Link& citation : links) {
+    if (!citation.links || citation.tag != LinkTag::Sour) continue;
+    if (keys_.firstOfKind(Kind::Sour, citation.target) != ZQGedcomKeyTable::kNone) continue;
+    addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber,
+             message("SOUR {} does not exist", show(*person.lines()[citation.line].valueText())));
   }
 }
 
@@ -462,15 +510,14 @@ void ZQGedcomRecordSet::validateFams() {
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
   return checkInRanges(
-      famRecords_, errors_ != nullptr, {u"FAMC", u"FAMS"},
-      [this](const ZQGedcomFamRecord& later) { fetchLinkSlots(later, indiIndex_); },
-      [this](const ZQGedcomFamRecord* family, ZQGedcomErrors* errors, ZQGedcomRecordLinkIndex& links) {
-        checkFamily(*family, errors, links);
-      });
+      famNumbers_.size(), [this](size_t i) { return famNumbers_[i]; }, keys_, errors_ != nullptr,
+      [this](uint32_t number, ZQGedcomErrors* errors) { checkFamily(number, errors); });
 }
 
-void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErrors* errors,
-                                    ZQGedcomRecordLinkIndex& personLinks) const {
+void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) const {
+  const ZQGedcomFamRecord& family = *static_cast<const ZQGedcomFamRecord*>(keys_.record(number));
+  const uint32_t keyNumber = keys_.keyNumberOf(number);
+  const std::span<const Link> familyLinks = links_.linksOf(number);
   const ZQTextView key = *family.key();
   const auto fam = [key] { return toUtf8(key); };
   // Persons that name the family more than once, reported once each.
@@ -490,14 +537,22 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
       addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", line.lineNumber, key,
                    fmt::format("{} names {} {} times: {}", who, fam(), links.total(), roleCounts(links, kLinkNames, 2)));
   };
-  const auto linksOf = [&](const ZQGedcomIndiRecord* person) {
-    return person ? personLinks.match(*person, key) : ZQGedcomRecordLinkIndex::Match{};
+  // The person a HUSB, WIFE or CHIL link names, and the links by which it names the family.
+  uint32_t personNumber = ZQGedcomKeyTable::kNone;
+  const auto personNamedBy = [&](const Link& link) {
+    personNumber = keys_.firstOfKind(Kind::Indi, link.target);
+    return static_cast<const ZQGedcomIndiRecord*>(keys_.record(personNumber));
   };
+  const auto linksOf = [&](const ZQGedcomIndiRecord* person) {
+    return person ? links_.match(personNumber, keyNumber, ZQGedcomLinkTable::Roles::OfPerson)
+                  : ZQGedcomRecordLinkIndex::Match{};
+  };
+  const auto forEachLink = [&](LinkTag tag, auto visit) { forEachLevel1Link(family, familyLinks, tag, visit); };
 
-  family.forEachChild(u"HUSB", [&](const Line& husb) {
+  forEachLink(LinkTag::Husb, [&](const Link& link, const Line& husb) {
     const auto person = [&husb] { return show(husb.valueText()); };
     if (isNullPointer(husb.valueText())) return;  // GEDCOM 7.0's @VOID@: no husband, rightly
-    const ZQGedcomIndiRecord* husband = indiWithKey(husb.valueText());
+    const ZQGedcomIndiRecord* husband = personNamedBy(link);
     if (!husband) {
       addError(errors, ZQGedcomErrorUndefinedKey, husb.lineNumber, message("INDI {} undefined", person()));
       reportLinks(husb, nullptr, "husband", "FAMS", {});
@@ -512,27 +567,28 @@ void ZQGedcomRecordSet::checkFamily(const ZQGedcomFamRecord& family, ZQGedcomErr
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
     reportLinks(husb, husband, "husband", "FAMS", links);
   });
-  family.forEachChild(u"WIFE", [&](const Line& wife) {
+  forEachLink(LinkTag::Wife, [&](const Link& link, const Line& wife) {
     const auto person = [&wife] { return show(wife.valueText()); };
-    const ZQGedcomIndiRecord* named = indiWithKey(wife.valueText());
+    const ZQGedcomIndiRecord* named = personNamedBy(link);
     const auto links = linksOf(named);
     if (links.count[kFamc] > 0)
       addObject(errors, message("FAM {} is FAMC in INDI {} but should be FAMS three", show(key), person()));
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
     reportLinks(wife, named, "wife", "FAMS", links);
   });
-  family.forEachChild(u"CHIL", [&](const Line& chil) {
+  forEachLink(LinkTag::Chil, [&](const Link& link, const Line& chil) {
     const auto person = [&chil] { return show(chil.valueText()); };
-    const ZQGedcomIndiRecord* named = indiWithKey(chil.valueText());
+    const ZQGedcomIndiRecord* named = personNamedBy(link);
     const auto links = linksOf(named);
     if (links.count[kFams] > 0)
       addObject(errors, message("FAM {} is FAMS in INDI {} but should be FAMC four", show(key), person()));
     if (links.total() > 1) addObject(errors, message("FAM {} in INDI {} in multiple roles", show(key), person()));
     reportLinks(chil, named, "a child", "FAMC", links);
   });
-  for (const Line& citation : family.lines()) {
-    const ZQOptTextView value = citation.valueText();
-    if (citation.links() && family.tagOf(citation) == u"SOUR" && !sourIndex_.contains(*value))
-      addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key), show(*value)));
+  for (const Link& citation : familyLinks) {
+    if (!citation.links || citation.tag != LinkTag::Sour) continue;
+    if (keys_.firstOfKind(Kind::Sour, citation.target) != ZQGedcomKeyTable::kNone) continue;
+    addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key),
+                              show(*family.lines()[citation.line].valueText())));
   }
 }

@@ -42,9 +42,9 @@ class ZQKeyIndex {
   }
 
   // The record entered under the key, or null.
-  Record* find(ZQTextView key) const {
+  Record* find(ZQTextView key) const { return find(key, hashOf(key)); }
+  Record* find(ZQTextView key, uint32_t hash) const {
     if (size_ == 0) return nullptr;
-    const uint32_t hash = hashOf(key);
     for (const Slot* slot = &slots_[hash & mask()]; slot->record; slot = next(slot))
       if (slot->hash == hash && slot->key() == key) return slot->record;
     return nullptr;

@@ -1,0 +1,143 @@
+#include "ZQGedcomLinkTable.h"
+
+#include <algorithm>
+
+#include "platform/ZQParallel.h"
+
+namespace {
+
+// Fewer records than this are read in one piece.
+constexpr size_t kMinimumRange = 4096;
+// Up to this many links a scan is cheaper than a search.
+constexpr size_t kScanLimit = 16;
+// Looking a value up waits on memory for its slot; the slots of the
+// values a few links on are fetched meanwhile (prefetch), as are the
+// records a few places on, which lie where the loading threads made them.
+constexpr size_t kLookAhead = 8;
+constexpr size_t kRecordAhead = 16;
+
+using Tag = ZQGedcomLinkTable::Tag;
+
+bool isRoleTag(Tag tag) { return tag >= Tag::Famc && tag <= Tag::Chil; }
+
+// The role of a link in a role count, or -1.
+int roleOf(const ZQGedcomLinkTable::Link& link, ZQGedcomLinkTable::Roles roles) {
+  if (!link.atLevel1) return -1;
+  if (roles == ZQGedcomLinkTable::Roles::OfFamily)
+    return link.tag >= Tag::Husb && link.tag <= Tag::Chil ? static_cast<int>(link.tag) - static_cast<int>(Tag::Husb)
+                                                           : -1;
+  return link.tag == Tag::Famc || link.tag == Tag::Fams
+             ? static_cast<int>(link.tag) - static_cast<int>(Tag::Famc)
+             : -1;
+}
+
+// Calls visit(place, line, tag) for each of the record's lines that the
+// table holds, in file order.
+template <typename Visit>
+void forEachLinkLine(const ZQGedcomRecord& record, Visit visit) {
+  const std::span<const ZQGedcomRecord::Line> lines = record.lines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ZQGedcomRecord::Line& line = lines[i];
+    if (!line.links() && line.level != 1) continue;
+    const Tag tag = ZQGedcomLinkTable::tagOf(record.tagOf(line));
+    if (line.links() || isRoleTag(tag)) visit(i, line, tag);
+  }
+}
+
+}  // namespace
+
+ZQGedcomLinkTable::Tag ZQGedcomLinkTable::tagOf(ZQTextView tag) {
+  if (tag.size() == 4) {
+    if (tag == u"FAMC") return Tag::Famc;
+    if (tag == u"FAMS") return Tag::Fams;
+    if (tag == u"HUSB") return Tag::Husb;
+    if (tag == u"WIFE") return Tag::Wife;
+    if (tag == u"CHIL") return Tag::Chil;
+    if (tag == u"SOUR") return Tag::Sour;
+  }
+  return Tag::Other;
+}
+
+ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQGedcomKeyTable& keys,
+                                     bool gedcom7) {
+  const size_t count = records.size();
+  const size_t ranges = ZQParallel::rangeCount(count, kMinimumRange);
+  // Counted first, then written in place: one array at its size, where
+  // lists grown link by link would leave their old memory behind.
+  starts_.assign(count + 1, 0);
+  ZQParallel::runInRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
+    for (size_t r = begin; r < end; ++r) {
+      if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
+      uint32_t links = 0;
+      forEachLinkLine(*records[r], [&links](size_t, const ZQGedcomRecord::Line&, Tag) { ++links; });
+      starts_[r + 1] = links;
+    }
+  });
+  for (size_t r = 0; r < count; ++r) starts_[r + 1] += starts_[r];
+  links_.reset(new Link[starts_[count]]);
+
+  std::vector<std::vector<uint32_t>> large(ranges);
+  ZQParallel::runInRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+    // The values to look up, a batch at a time, so that the slots of the
+    // next few are fetched while one is looked up.
+    struct Lookup {
+      Link* link;
+      uint32_t hash;
+      ZQTextView value;
+    };
+    constexpr size_t kBatch = 64;
+    Lookup batch[kBatch];
+    size_t batched = 0;
+    const auto resolve = [&] {
+      for (size_t j = 0; j < batched; ++j) {
+        if (j + kLookAhead < batched) keys.prefetch(batch[j + kLookAhead].hash);
+        batch[j].link->target = keys.numberOf(batch[j].value, batch[j].hash);
+      }
+      batched = 0;
+    };
+    for (size_t r = begin; r < end; ++r) {
+      if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
+      Link* out = links_.get() + starts_[r];
+      forEachLinkLine(*records[r], [&](size_t i, const ZQGedcomRecord::Line& line, Tag tag) {
+        *out = Link{static_cast<uint32_t>(i), line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
+                    line.links()};
+        const ZQOptTextView value = line.valueText();
+        // GEDCOM 7.0's @VOID@ is no link, yet it may be a record's key.
+        if (line.links() || (gedcom7 && value == u"@VOID@")) {
+          batch[batched++] = Lookup{out, ZQKeyIndex<ZQGedcomRecord>::hashOf(*value), *value};
+          if (batched == kBatch) resolve();
+        }
+        ++out;
+      });
+      if (starts_[r + 1] - starts_[r] > kScanLimit) large[range].push_back(static_cast<uint32_t>(r));
+    }
+    resolve();
+  });
+  for (const std::vector<uint32_t>& numbers : large) {
+    for (const uint32_t record : numbers) {
+      const std::span<const Link> links = linksOf(record);
+      std::vector<Link>& sorted = byTarget_[record];
+      sorted.assign(links.begin(), links.end());
+      std::stable_sort(sorted.begin(), sorted.end(), [](const Link& a, const Link& b) { return a.target < b.target; });
+    }
+  }
+}
+
+ZQGedcomLinkTable::Match ZQGedcomLinkTable::match(uint32_t record, uint32_t keyNumber, Roles roles) const {
+  Match result;
+  if (keyNumber == ZQGedcomKeyTable::kNone) return result;
+  const auto count = [&](const Link& link) {
+    const int role = roleOf(link, roles);
+    if (role >= 0 && result.count[role]++ == 0) result.firstLine[role] = link.lineNumber;
+  };
+  if (const auto found = byTarget_.find(record); found != byTarget_.end()) {
+    const auto [first, last] =
+        std::equal_range(found->second.begin(), found->second.end(), Link{0, 0, keyNumber, Tag::Other, false, false},
+                         [](const Link& a, const Link& b) { return a.target < b.target; });
+    std::for_each(first, last, count);
+    return result;
+  }
+  for (const Link& link : linksOf(record))
+    if (link.target == keyNumber) count(link);
+  return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The lines of a record set that the consistency checks follow, each with
+// the record its value names found once, when the set is loaded: every line
+// whose value is a cross-reference, and every level-1 FAMC, FAMS, HUSB,
+// WIFE and CHIL line whatever its value. The checks then compare key
+// numbers (ZQGedcomKeyTable) where they would hash and compare key texts
+// again and again, and read a record's links together, apart from its
+// other lines.
+//
+// Built side by side in ranges of records, then only read.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "ZQGedcomKeyTable.h"
+#include "ZQGedcomRecord.h"
+#include "ZQGedcomRecordLinkIndex.h"
+
+class ZQGedcomLinkTable {
+ public:
+  enum class Tag : uint8_t { Other, Famc, Fams, Husb, Wife, Chil, Sour };
+  struct Link {
+    uint32_t line;        // the line's place in the record's lines()
+    int32_t lineNumber;
+    uint32_t target;      // the key number of the value, or kNone when no record has it as key
+    Tag tag;
+    bool atLevel1;
+    bool links;           // Line::links(): a line the reference check reads
+  };
+  // The level-1 lines that role counts count: a family's HUSB, WIFE and
+  // CHIL lines, or a person's FAMC and FAMS lines, in the order of the counts.
+  enum class Roles { OfFamily, OfPerson };
+  using Match = ZQGedcomRecordLinkIndex::Match;
+
+  ZQGedcomLinkTable() = default;
+  // `gedcom7`: the lines were read as GEDCOM 7.0 reads them, where @VOID@
+  // is no link; a record may still have it as its key.
+  ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQGedcomKeyTable& keys, bool gedcom7);
+
+  // The links of record `record` (its number), in file order.
+  std::span<const Link> linksOf(uint32_t record) const {
+    return {links_.get() + starts_[record], links_.get() + starts_[record + 1]};
+  }
+  // How the record's role lines name the key of key number `keyNumber`:
+  // ZQGedcomRecordLinkIndex::match without a text compared.
+  Match match(uint32_t record, uint32_t keyNumber, Roles roles) const;
+
+  static Tag tagOf(ZQTextView tag);
+
+ private:
+  std::unique_ptr<Link[]> links_;
+  std::vector<uint32_t> starts_{0};  // record r's links are [starts_[r], starts_[r + 1])
+  // The links of records with many, by target, each target's in file
+  // order: a family of 100,000 children is not scanned once per child.
+  std::unordered_map<uint32_t, std::vector<Link>> byTarget_;
+};
