@@ -290,24 +290,37 @@ struct Converted {
   int64_t replaced = 0;
 };
 
-// Decodes in bulk with an ICU converter. Running out of memory throws
-// std::bad_alloc, which the file source catches.
+using ConverterRef = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+// An ICU converter that replaces and counts into `replaced`; null when the
+// character set cannot be had. Running out of memory throws std::bad_alloc,
+// which the file source catches.
+ConverterRef openConverter(Charset charset, int64_t* replaced) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterRef converter(ucnv_open(charsetName(charset), &status), ucnv_close);
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (U_FAILURE(status)) return ConverterRef(nullptr, ucnv_close);
+  ucnv_setToUCallBack(converter.get(), substituteAndCount, replaced, nullptr, nullptr, &status);
+  return converter;
+}
+
+bool isUtf16(Charset charset) { return charset == Charset::Utf16LE || charset == Charset::Utf16BE; }
+
+// The units a decoding of `bytes` bytes is given at first: UTF-16 needs one
+// unit per two bytes; the others at most one per byte.
+size_t unitsRoom(Charset charset, size_t bytes) { return isUtf16(charset) ? bytes / 2 + 1 : bytes + 1; }
+
+// Decodes in bulk with an ICU converter.
 Converted convertInOnePiece(Charset charset, std::string_view bytes) {
   Converted result;
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(charsetName(charset), &status),
-                                                               ucnv_close);
-  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-  if (U_FAILURE(status)) return result;
-  ucnv_setToUCallBack(converter.get(), substituteAndCount, &result.replaced, nullptr, nullptr, &status);
-
-  // UTF-16 needs one unit per two bytes; the others at most one per byte.
-  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
+  const ConverterRef converter = openConverter(charset, &result.replaced);
+  if (!converter) return result;
   ZQText out;
-  ZQMemory::resizeLarge(out, utf16 ? bytes.size() / 2 + 1 : bytes.size() + 1);
+  ZQMemory::resizeLarge(out, unitsRoom(charset, bytes.size()));
   const char* source = bytes.data();
   const char* sourceEnd = bytes.data() + bytes.size();
   size_t written = 0;
+  UErrorCode status = U_ZERO_ERROR;
   for (;;) {
     UChar* target = out.data() + written;
     ucnv_toUnicode(converter.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, true,
@@ -321,6 +334,30 @@ Converted convertInOnePiece(Charset charset, std::string_view bytes) {
   if (U_FAILURE(status)) return result;
   out.resize(written);
   result.text = std::move(out);
+  return result;
+}
+
+// One range decoded into the room given it (see convert).
+struct RangeDecoding {
+  enum class Outcome { Done, NoRoom, Failed };
+  Outcome outcome = Outcome::Failed;
+  size_t units = 0;
+  int64_t replaced = 0;
+};
+
+RangeDecoding convertInto(Charset charset, std::string_view bytes, char16_t* out, size_t room) {
+  RangeDecoding result;
+  const ConverterRef converter = openConverter(charset, &result.replaced);
+  if (!converter) return result;
+  UChar* target = out;
+  const char* source = bytes.data();
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_toUnicode(converter.get(), &target, out + room, &source, bytes.data() + bytes.size(), nullptr, true,
+                 &status);
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (status == U_BUFFER_OVERFLOW_ERROR) result.outcome = RangeDecoding::Outcome::NoRoom;
+  else if (U_SUCCESS(status)) result.outcome = RangeDecoding::Outcome::Done;
+  result.units = static_cast<size_t>(target - out);
   return result;
 }
 
@@ -342,16 +379,8 @@ std::vector<size_t> unitStarts(std::string_view data, bool bigEndian) {
   });
 }
 
-// Large texts are decoded in ranges side by side, each range as it would
-// decode in one piece, and the texts and counts join in order. Every
-// character set that comes here is UTF-8, UTF-16 or a one-byte code page:
-// UTF-8 and the code pages are cut after a byte below 0x80, where no
-// sequence is open; UTF-16 between pairs.
-Converted convert(Charset charset, std::string_view bytes) {
-  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
-  const std::vector<size_t> starts =
-      utf16 ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
-  if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+// The ranges from `starts` decoded each on its own, then joined.
+Converted convertPieces(Charset charset, std::string_view bytes, const std::vector<size_t>& starts) {
   std::vector<Converted> parts = ZQParallel::mapBetween(starts, [&](size_t, size_t begin, size_t end) {
     return convertInOnePiece(charset, bytes.substr(begin, end - begin));
   });
@@ -364,6 +393,46 @@ Converted convert(Charset charset, std::string_view bytes) {
     result.replaced += part.replaced;
   }
   result.text = ZQUnicode::joined(std::move(pieces));
+  return result;
+}
+
+// Large texts are decoded in ranges side by side, each range as it would
+// decode in one piece, and the texts and counts join in order. Every
+// character set that comes here is UTF-8, UTF-16 or a one-byte code page:
+// UTF-8 and the code pages are cut after a byte below 0x80, where no
+// sequence is open; UTF-16 between pairs.
+//
+// Each range decodes straight into its place in the one text, a place as
+// large as a decoding in one piece would take for it; the text then closes
+// the gaps, range by range. A range that needs more room than that (no
+// character set here does) has the ranges decoded each on its own and joined.
+Converted convert(Charset charset, std::string_view bytes) {
+  const std::vector<size_t> starts =
+      isUtf16(charset) ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
+  if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+  std::vector<size_t> places(starts.size(), 0);
+  for (size_t range = 0; range + 1 < starts.size(); ++range)
+    places[range + 1] = places[range] + unitsRoom(charset, starts[range + 1] - starts[range]);
+  ZQText text;
+  ZQMemory::resizeLarge(text, places.back());
+  const std::vector<RangeDecoding> ranges = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    return convertInto(charset, bytes.substr(begin, end - begin), text.data() + places[range],
+                       places[range + 1] - places[range]);
+  });
+  Converted result;
+  for (const RangeDecoding& range : ranges) {
+    if (range.outcome == RangeDecoding::Outcome::Failed) return result;
+    if (range.outcome == RangeDecoding::Outcome::NoRoom) return convertPieces(charset, bytes, starts);
+  }
+  size_t length = 0;
+  for (size_t range = 0; range < ranges.size(); ++range) {
+    // Later ranges lie further on, so each moves down over what is done.
+    std::memmove(text.data() + length, text.data() + places[range], ranges[range].units * sizeof(char16_t));
+    length += ranges[range].units;
+    result.replaced += ranges[range].replaced;
+  }
+  text.resize(length);
+  result.text = std::move(text);
   return result;
 }
 
