@@ -3,6 +3,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -765,6 +769,44 @@ ZQOptText ZQGedcomFile::decideAnselOrUtf8(std::string_view data, ZQGedcomErrors*
 
 // ---- the byte dump -----------------------------------------------------------
 
+namespace {
+
+// Moves `at` over the blocks of 16 bytes from it that hold no byte from
+// 0x80 up, up to `end` and at most to a block that holds one, and gives the
+// number of LF and CR bytes passed; sixteen bytes at a time (SIMD).
+size_t skipSevenBitBlocks(std::string_view bytes, size_t& at, size_t end) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  // Each lane counts up to 255, then the lanes are added into `count`.
+  constexpr size_t kBlocksPerSum = 255;
+  bool highByte = false;
+  while (!highByte && at + 16 <= end) {
+    __m128i counts = _mm_setzero_si128();
+    for (size_t blocks = 0; blocks < kBlocksPerSum && at + 16 <= end; ++blocks, at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+      if (_mm_movemask_epi8(block) != 0) {
+        highByte = true;
+        break;
+      }
+      const __m128i ends =
+          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+      counts = _mm_sub_epi8(counts, ends);
+    }
+    // Sums of each eight lanes, in the two halves.
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#else
+  (void)bytes;
+  (void)at;
+  (void)end;
+#endif
+  return count;
+}
+
+}  // namespace
+
 void histogram(std::string_view data, std::string_view label) {
   ZQLog::write(fmt::format("Histogram -- {}", label));
   // Counted in ranges side by side; a range with bytes above 0x80 is read a
@@ -783,14 +825,23 @@ void histogram(std::string_view data, std::string_view label) {
     for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];
     if (high == 0) return;
     int64_t line = firstLine[range];
-    for (const char byte : data.substr(begin, end - begin)) {
-      const auto b = static_cast<unsigned char>(byte);
-      if (b == 0x0A || b == 0x0D) {
-        ++line;
-      } else if (b > 0x80) {
-        LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
-            static_cast<uint64_t>(line)).write();
+    size_t i = begin;
+    auto logHighBytes = [&](size_t stop) {
+      for (; i < stop; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b == 0x0A || b == 0x0D) {
+          ++line;
+        } else if (b > 0x80) {
+          LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
+              static_cast<uint64_t>(line)).write();
+        }
       }
+    };
+    // Most blocks of a text with a few accents have no byte from 0x80 up
+    // and only count their line ends; the others are read byte by byte.
+    while (i < end) {
+      line += static_cast<int64_t>(skipSevenBitBlocks(data, i, end));
+      logHighBytes(std::min(end, i + 16));
     }
   });
   Counter counter{};
