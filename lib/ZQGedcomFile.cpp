@@ -3,6 +3,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -290,24 +294,37 @@ struct Converted {
   int64_t replaced = 0;
 };
 
-// Decodes in bulk with an ICU converter. Running out of memory throws
-// std::bad_alloc, which the file source catches.
+using ConverterRef = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+// An ICU converter that replaces and counts into `replaced`; null when the
+// character set cannot be had. Running out of memory throws std::bad_alloc,
+// which the file source catches.
+ConverterRef openConverter(Charset charset, int64_t* replaced) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterRef converter(ucnv_open(charsetName(charset), &status), ucnv_close);
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (U_FAILURE(status)) return ConverterRef(nullptr, ucnv_close);
+  ucnv_setToUCallBack(converter.get(), substituteAndCount, replaced, nullptr, nullptr, &status);
+  return converter;
+}
+
+bool isUtf16(Charset charset) { return charset == Charset::Utf16LE || charset == Charset::Utf16BE; }
+
+// The units a decoding of `bytes` bytes is given at first: UTF-16 needs one
+// unit per two bytes; the others at most one per byte.
+size_t unitsRoom(Charset charset, size_t bytes) { return isUtf16(charset) ? bytes / 2 + 1 : bytes + 1; }
+
+// Decodes in bulk with an ICU converter.
 Converted convertInOnePiece(Charset charset, std::string_view bytes) {
   Converted result;
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(charsetName(charset), &status),
-                                                               ucnv_close);
-  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
-  if (U_FAILURE(status)) return result;
-  ucnv_setToUCallBack(converter.get(), substituteAndCount, &result.replaced, nullptr, nullptr, &status);
-
-  // UTF-16 needs one unit per two bytes; the others at most one per byte.
-  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
+  const ConverterRef converter = openConverter(charset, &result.replaced);
+  if (!converter) return result;
   ZQText out;
-  ZQMemory::resizeLarge(out, utf16 ? bytes.size() / 2 + 1 : bytes.size() + 1);
+  ZQMemory::resizeLarge(out, unitsRoom(charset, bytes.size()));
   const char* source = bytes.data();
   const char* sourceEnd = bytes.data() + bytes.size();
   size_t written = 0;
+  UErrorCode status = U_ZERO_ERROR;
   for (;;) {
     UChar* target = out.data() + written;
     ucnv_toUnicode(converter.get(), &target, out.data() + out.size(), &source, sourceEnd, nullptr, true,
@@ -321,6 +338,30 @@ Converted convertInOnePiece(Charset charset, std::string_view bytes) {
   if (U_FAILURE(status)) return result;
   out.resize(written);
   result.text = std::move(out);
+  return result;
+}
+
+// One range decoded into the room given it (see convert).
+struct RangeDecoding {
+  enum class Outcome { Done, NoRoom, Failed };
+  Outcome outcome = Outcome::Failed;
+  size_t units = 0;
+  int64_t replaced = 0;
+};
+
+RangeDecoding convertInto(Charset charset, std::string_view bytes, char16_t* out, size_t room) {
+  RangeDecoding result;
+  const ConverterRef converter = openConverter(charset, &result.replaced);
+  if (!converter) return result;
+  UChar* target = out;
+  const char* source = bytes.data();
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_toUnicode(converter.get(), &target, out + room, &source, bytes.data() + bytes.size(), nullptr, true,
+                 &status);
+  if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+  if (status == U_BUFFER_OVERFLOW_ERROR) result.outcome = RangeDecoding::Outcome::NoRoom;
+  else if (U_SUCCESS(status)) result.outcome = RangeDecoding::Outcome::Done;
+  result.units = static_cast<size_t>(target - out);
   return result;
 }
 
@@ -342,16 +383,8 @@ std::vector<size_t> unitStarts(std::string_view data, bool bigEndian) {
   });
 }
 
-// Large texts are decoded in ranges side by side, each range as it would
-// decode in one piece, and the texts and counts join in order. Every
-// character set that comes here is UTF-8, UTF-16 or a one-byte code page:
-// UTF-8 and the code pages are cut after a byte below 0x80, where no
-// sequence is open; UTF-16 between pairs.
-Converted convert(Charset charset, std::string_view bytes) {
-  const bool utf16 = charset == Charset::Utf16LE || charset == Charset::Utf16BE;
-  const std::vector<size_t> starts =
-      utf16 ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
-  if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+// The ranges from `starts` decoded each on its own, then joined.
+Converted convertPieces(Charset charset, std::string_view bytes, const std::vector<size_t>& starts) {
   std::vector<Converted> parts = ZQParallel::mapBetween(starts, [&](size_t, size_t begin, size_t end) {
     return convertInOnePiece(charset, bytes.substr(begin, end - begin));
   });
@@ -364,6 +397,46 @@ Converted convert(Charset charset, std::string_view bytes) {
     result.replaced += part.replaced;
   }
   result.text = ZQUnicode::joined(std::move(pieces));
+  return result;
+}
+
+// Large texts are decoded in ranges side by side, each range as it would
+// decode in one piece, and the texts and counts join in order. Every
+// character set that comes here is UTF-8, UTF-16 or a one-byte code page:
+// UTF-8 and the code pages are cut after a byte below 0x80, where no
+// sequence is open; UTF-16 between pairs.
+//
+// Each range decodes straight into its place in the one text, a place as
+// large as a decoding in one piece would take for it; the text then closes
+// the gaps, range by range. A range that needs more room than that (no
+// character set here does) has the ranges decoded each on its own and joined.
+Converted convert(Charset charset, std::string_view bytes) {
+  const std::vector<size_t> starts =
+      isUtf16(charset) ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
+  if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+  std::vector<size_t> places(starts.size(), 0);
+  for (size_t range = 0; range + 1 < starts.size(); ++range)
+    places[range + 1] = places[range] + unitsRoom(charset, starts[range + 1] - starts[range]);
+  ZQText text;
+  ZQMemory::resizeLarge(text, places.back());
+  const std::vector<RangeDecoding> ranges = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    return convertInto(charset, bytes.substr(begin, end - begin), text.data() + places[range],
+                       places[range + 1] - places[range]);
+  });
+  Converted result;
+  for (const RangeDecoding& range : ranges) {
+    if (range.outcome == RangeDecoding::Outcome::Failed) return result;
+    if (range.outcome == RangeDecoding::Outcome::NoRoom) return convertPieces(charset, bytes, starts);
+  }
+  size_t length = 0;
+  for (size_t range = 0; range < ranges.size(); ++range) {
+    // Later ranges lie further on, so each moves down over what is done.
+    std::memmove(text.data() + length, text.data() + places[range], ranges[range].units * sizeof(char16_t));
+    length += ranges[range].units;
+    result.replaced += ranges[range].replaced;
+  }
+  text.resize(length);
+  result.text = std::move(text);
   return result;
 }
 
@@ -696,6 +769,44 @@ ZQOptText ZQGedcomFile::decideAnselOrUtf8(std::string_view data, ZQGedcomErrors*
 
 // ---- the byte dump -----------------------------------------------------------
 
+namespace {
+
+// Moves `at` over the blocks of 16 bytes from it that hold no byte from
+// 0x80 up, up to `end` and at most to a block that holds one, and gives the
+// number of LF and CR bytes passed; sixteen bytes at a time (SIMD).
+size_t skipSevenBitBlocks(std::string_view bytes, size_t& at, size_t end) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  // Each lane counts up to 255, then the lanes are added into `count`.
+  constexpr size_t kBlocksPerSum = 255;
+  bool highByte = false;
+  while (!highByte && at + 16 <= end) {
+    __m128i counts = _mm_setzero_si128();
+    for (size_t blocks = 0; blocks < kBlocksPerSum && at + 16 <= end; ++blocks, at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+      if (_mm_movemask_epi8(block) != 0) {
+        highByte = true;
+        break;
+      }
+      const __m128i ends =
+          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+      counts = _mm_sub_epi8(counts, ends);
+    }
+    // Sums of each eight lanes, in the two halves.
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#else
+  (void)bytes;
+  (void)at;
+  (void)end;
+#endif
+  return count;
+}
+
+}  // namespace
+
 void histogram(std::string_view data, std::string_view label) {
   ZQLog::write(fmt::format("Histogram -- {}", label));
   // Counted in ranges side by side; a range with bytes above 0x80 is read a
@@ -714,14 +825,23 @@ void histogram(std::string_view data, std::string_view label) {
     for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];
     if (high == 0) return;
     int64_t line = firstLine[range];
-    for (const char byte : data.substr(begin, end - begin)) {
-      const auto b = static_cast<unsigned char>(byte);
-      if (b == 0x0A || b == 0x0D) {
-        ++line;
-      } else if (b > 0x80) {
-        LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
-            static_cast<uint64_t>(line)).write();
+    size_t i = begin;
+    auto logHighBytes = [&](size_t stop) {
+      for (; i < stop; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b == 0x0A || b == 0x0D) {
+          ++line;
+        } else if (b > 0x80) {
+          LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
+              static_cast<uint64_t>(line)).write();
+        }
       }
+    };
+    // Most blocks of a text with a few accents have no byte from 0x80 up
+    // and only count their line ends; the others are read byte by byte.
+    while (i < end) {
+      line += static_cast<int64_t>(skipSevenBitBlocks(data, i, end));
+      logHighBytes(std::min(end, i + 16));
     }
   });
   Counter counter{};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "TestSupport.h"
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomIndiRecord.h"
@@ -184,6 +186,33 @@ TEST(ZQGedcomFileClassification, Histogram) {
       "counter[233] = 1 \u00E9",
   };
   EXPECT_EQ(log.lines(), expected);
+}
+
+// The dump skips blocks without high bytes: the line of
+// each high byte must still count every LF and CR before it, wherever the
+// blocks fall, and 0x80 itself is counted but never listed.
+TEST(ZQGedcomFileClassification, HistogramLinesAcrossLongStretches) {
+  std::mt19937 random(20261221);
+  const char pieces[] = {'a', ' ', '\n', '\r', '\x80', '\xE9', '\xFF'};
+  std::string bytes;
+  while (bytes.size() < 5000) {
+    // Mostly long runs of 7-bit bytes, now and then a high byte.
+    const size_t run = random() % 200;
+    for (size_t i = 0; i < run; ++i) bytes += pieces[random() % 4];
+    bytes += pieces[4 + random() % 3];
+  }
+  std::vector<std::string> expected = {"Histogram -- long"};
+  int line = 1;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b == '\n' || b == '\r') ++line;
+    if (b > 0x80) expected.push_back(fmt::format("char with value {}({:x}) on line {}", b, b, line));
+  }
+  ZQLogCapture log;
+  histogram(bytes, "long");
+  const std::vector<std::string> lines(log.lines().begin(),
+                                       log.lines().begin() + std::min(log.lines().size(), expected.size()));
+  EXPECT_EQ(lines, expected);
 }
 
 // ---- the decision table ------------------------------------------------------
