@@ -207,6 +207,8 @@ ZQText stateConvert(const ZQText& place);
 // Black, or orange for a node marked "badchild" and red for one marked
 // "bad" by validation; black for no node.
 ZQTextColour validationColour(const ZQNode* node);
+// The same for a record's own line, without building its tree.
+ZQTextColour validationColour(const ZQGedcomRecord& record);
 // The reasons Validate gave for the node's line, one a line; absent for none.
 ZQOptText validationReason(const ZQNode* node);
 

@@ -99,12 +99,24 @@ ZQOptText ZQFernlowController::outlineViewObjectValueForTableColumn(const ZQNode
   return label;
 }
 
-ZQTextColour validationColour(const ZQNode* node) {
-  const ZQText* code = ZQGedcomSpecification::codeOf(node);
+namespace {
+
+ZQTextColour colourOfCode(const ZQText* code) {
   if (!code) return ZQTextColour::Black;
   if (*code == ZQValidCodeBadChild) return ZQTextColour::Orange;
   if (*code == ZQValidCodeBad) return ZQTextColour::Red;
   return ZQTextColour::Black;
+}
+
+}  // namespace
+
+ZQTextColour validationColour(const ZQNode* node) { return colourOfCode(ZQGedcomSpecification::codeOf(node)); }
+
+// A built tree carries its line table's codes (ZQLineMarks::markTree), and
+// whatever was set on it since; without a tree the table's code is the mark.
+ZQTextColour validationColour(const ZQGedcomRecord& record) {
+  if (const ZQGedcomNode* root = record.builtRoot()) return validationColour(root);
+  return colourOfCode(ZQGedcomSpecification::codeOf(record, 0));
 }
 
 ZQOptText validationReason(const ZQNode* node) {

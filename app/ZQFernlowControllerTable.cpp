@@ -246,7 +246,7 @@ ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column,
   if (column == kBirthYear || column == kDeathYear) return ZQTextColour::Black;
   const ZQGedcomIndiRecord* person = personAtRow(row);
   if (!person) return ZQTextColour::Black;
-  if (column == kName) return validationColour(person->root().get());
+  if (column == kName) return validationColour(*person);
   if (column == kFather) return validationColour(nodeCell(*person, Cell::FatherRoot));
   if (column == kMother) return validationColour(nodeCell(*person, Cell::MotherRoot));
   return ZQTextColour::Black;

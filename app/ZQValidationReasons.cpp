@@ -71,26 +71,12 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
       ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
         std::vector<ZQLineReason> reasons;
         Work work(rules_);
-        // Every pointer is looked up in the index, each a wait on memory:
-        // the slots of a record a few places on are fetched (prefetch)
-        // while this one is checked.
-        constexpr size_t kAhead = 6;
-        for (size_t i = begin; i < std::min(end, begin + kAhead); ++i) prefetchTargets(*records[i]);
-        for (size_t i = begin; i < end; ++i) {
-          if (i + kAhead < end) prefetchTargets(*records[i + kAhead]);
-          reasonsForRecord(*records[i], reasons, work);
-        }
+        for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], reasons, work);
         return reasons;
       });
   for (std::vector<ZQLineReason>& part : found)
     all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
   return all;
-}
-
-void ZQValidationReasons::prefetchTargets(const ZQGedcomRecord& record) const {
-  if (!facts_ || !recordSet_) return;
-  for (const ZQGedcomLineTable::Line& line : record.lines())
-    if (line.links()) recordSet_->fullIndex().prefetch(ZQKeyIndex<ZQGedcomRecord>::hashOf(*line.valueText()));
 }
 
 void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const {

@@ -68,8 +68,6 @@ class ZQValidationReasons {
     std::vector<int32_t> surplusMost;  // -1, or the most lines of its tag its parent allows
   };
   void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out, Work& work) const;
-  // Brings the index slots of the record's pointers towards the cache.
-  void prefetchTargets(const ZQGedcomRecord& record) const;
 
   const ZQGedcomSpecification& rules_;
   const ZQRuleFacts* facts_;

@@ -41,8 +41,8 @@ void setCounters(benchmark::State& state, const ZQGedcomRecordSet& set) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The first Validate command on a file: every line also gets its attribute
-// map here. A fresh record set for each run is built outside the timing.
+// The first Validate command on a file: the line tables' codes are made
+// here. A fresh record set for each run is built outside the timing.
 void BM_ValidatePersonsFirstRun(benchmark::State& state) {
   auto rules = shippedRulesOrSkip(state);
   if (!rules) return;
@@ -58,7 +58,7 @@ void BM_ValidatePersonsFirstRun(benchmark::State& state) {
   setCounters(state, *set);
 }
 
-// A repeated Validate command: the codes are there and are overwritten.
+// A repeated Validate command: the codes are there and are written again.
 void BM_ValidatePersonsAgain(benchmark::State& state) {
   auto rules = shippedRulesOrSkip(state);
   if (!rules) return;

@@ -21,6 +21,7 @@
 #include "ZQGedcomSpecification.h"
 #include "ZQRecordLines.h"
 #include "ZQValidationRun.h"
+#include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 
 namespace {
@@ -54,48 +55,62 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
   }
 }
 
+// Text as ZQCliOutput::text writes a text without line ends. Printable
+// ASCII, nearly every line of a file, is its own UTF-8 and needs no escape.
+void appendEscaped(std::string& out, ZQTextView text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F; })) {
+    for (const char16_t c : text) out += static_cast<char>(c);
+    return;
+  }
+  out += ZQLog::escapeControls(toUtf8(text));
+}
+
 // Every line of the record in file order (the tree's pre-order), read from
-// its lines, appended to `listing` as "CODE<TAB>indent line\n": what
-// code, TAB, indent, description and line end written one by one give.
-void appendListing(ZQText& listing, const ZQGedcomRecord& record, ZQRecordLines& shape) {
+// its lines, appended to `listing` as "CODE<TAB>indent line\n", as
+// ZQCliOutput writes the code, TAB, indent, the line's description and its
+// end: a loaded line holds no line end, so its text is escaped whole.
+void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordLines& shape, ZQText& description) {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   shape.assign(lines);
   for (uint32_t i = 0; i < shape.size(); ++i) {
     const ZQGedcomLineTable::Line& line = lines[i];
     const ZQText* code = ZQGedcomSpecification::codeOf(record, i);
-    listing += code ? ZQTextView(*code) : ZQTextView(u"-");
-    listing += u'\t';
-    listing.append(2 * std::min<size_t>(shape.depth(i), ZQCliOutput::kDeepestIndent), u' ');
-    for (const char digit : std::to_string(line.level)) listing += static_cast<char16_t>(digit);
-    listing += u' ';
+    appendEscaped(listing, code ? ZQTextView(*code) : ZQTextView(u"-"));
+    listing += '\t';
+    listing.append(2 * std::min<size_t>(shape.depth(i), ZQCliOutput::kDeepestIndent), ' ');
+    description.clear();
+    for (const char digit : std::to_string(line.level)) description += static_cast<char16_t>(digit);
+    description += u' ';
     if (const ZQOptTextView key = record.lineTable()->keyOf(line)) {
-      listing += *key;
-      listing += u' ';
+      description += *key;
+      description += u' ';
     }
-    listing += record.tagOf(line);
+    description += record.tagOf(line);
     if (const ZQOptTextView value = line.valueText()) {
-      listing += u' ';
-      listing += *value;
+      description += u' ';
+      description += *value;
     }
-    listing += u'\n';
+    appendEscaped(listing, description);
+    listing += '\n';
   }
 }
 
-// Every person's listing. Ranges of persons are put into text side by side,
-// a few ranges at a time, and written in order.
+// Every person's listing. Ranges of persons are written out side by side,
+// a few ranges at a time, and put out in order.
 void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& persons) {
   constexpr size_t kRange = 2048;
   const size_t step = kRange * ZQParallel::threadLimit();
   for (size_t first = 0; first < persons.size(); first += step) {
     const size_t count = std::min(step, persons.size() - first);
-    const std::vector<ZQText> texts =
+    const std::vector<std::string> listings =
         ZQParallel::mapRanges(count, ZQParallel::rangeCount(count, kRange), [&](size_t, size_t begin, size_t end) {
-          ZQText listing;
+          std::string listing;
           ZQRecordLines shape;
-          for (size_t i = first + begin; i < first + end; ++i) appendListing(listing, *persons[i], shape);
+          ZQText description;
+          for (size_t i = first + begin; i < first + end; ++i) appendListing(listing, *persons[i], shape, description);
           return listing;
         });
-    for (const ZQText& text : texts) out.text(text);
+    for (const std::string& listing : listings) out.plain(listing);
   }
 }
 
