@@ -186,8 +186,10 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     cells->setText(Cell::DeathPlace, place(person->deathPlace()));
     // The parents' names are their own name cells; their roots are taken,
     // and their trees built, when first asked for.
-    cells->setParents(gedcomRecords_ ? gedcomRecords_->fatherOfIndi(person) : nullptr,
-                      gedcomRecords_ ? gedcomRecords_->motherOfIndi(person) : nullptr);
+    // fatherOfIndi and motherOfIndi, the natal family found once.
+    const ZQGedcomFamRecord* natal = gedcomRecords_ ? gedcomRecords_->natalFamilyOfIndi(person) : nullptr;
+    cells->setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
+                      natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
     person->setTableCells(std::move(cells));
   };
   // Each row writes only its own person's cells and reads the others, so

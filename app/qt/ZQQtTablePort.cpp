@@ -7,6 +7,7 @@
 
 #include "ZQFernlowController.h"
 #include "ZQQtText.h"
+#include "platform/ZQParallel.h"
 
 #include "ZQGridDelegate.h"
 #include "ZQPersonTableModel.h"
@@ -31,19 +32,40 @@ void ZQQtTablePort::fitKeyColumn() {
   fittedRows_ = model_->rowCount();
   const ZQFernlowController* controller = model_->controller();
   if (!controller) return;
-  // The widest key is among the longest ones: measure only those.
+  // The widest key is among the longest ones: measure only those, the
+  // first kMeasured of them. Ranges of rows find theirs side by side; the
+  // first range with the longest length has the first of them.
+  constexpr size_t kMeasured = 1000;
+  constexpr size_t kMinimumRange = 1 << 14;
+  static const ZQText kId = u"id";
+  struct Longest {
+    size_t length = 0;
+    std::vector<const ZQText*> keys;  // the range's first keys of that length
+  };
+  const auto rows = static_cast<size_t>(fittedRows_);
+  const std::vector<Longest> ranges = ZQParallel::mapRanges(
+      rows, ZQParallel::rangeCount(rows, kMinimumRange), [&](size_t, size_t begin, size_t end) {
+        Longest longest;
+        for (size_t row = begin; row < end; ++row) {
+          const ZQText* key = controller->tableViewObjectValueForTableColumn(kId, static_cast<int32_t>(row));
+          if (!key || key->size() < longest.length) continue;
+          if (key->size() > longest.length) {
+            longest.length = key->size();
+            longest.keys.clear();
+          }
+          if (longest.keys.size() < kMeasured) longest.keys.push_back(key);
+        }
+        return longest;
+      });
   size_t longest = 0;
-  for (int32_t row = 0; row < fittedRows_; ++row) {
-    if (const ZQText* key = controller->tableViewObjectValueForTableColumn(u"id", row)) longest = std::max(longest, key->size());
-  }
+  for (const Longest& range : ranges) longest = std::max(longest, range.length);
   const QFontMetrics metrics(view_->font());
   int width = 0;
-  int measured = 0;
-  for (int32_t row = 0; row < fittedRows_ && measured < 1000; ++row) {
-    const ZQText* key = controller->tableViewObjectValueForTableColumn(u"id", row);
-    if (!key || key->size() != longest) continue;
-    width = std::max(width, metrics.horizontalAdvance(toQString(*key)));
-    ++measured;
+  size_t measured = 0;
+  for (const Longest& range : ranges) {
+    if (range.length != longest) continue;
+    for (size_t i = 0; i < range.keys.size() && measured < kMeasured; ++i, ++measured)
+      width = std::max(width, metrics.horizontalAdvance(toQString(*range.keys[i])));
   }
   const int padding = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 12;
   view_->setColumnWidth(0, std::max(width + padding, view_->horizontalHeader()->sectionSizeHint(0)));
