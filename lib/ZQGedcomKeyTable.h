@@ -52,7 +52,9 @@ class ZQGedcomKeyTable {
   // The number of the first record of `kind` whose key has this key number, or kNone.
   uint32_t firstOfKind(Kind kind, uint32_t keyNumber) const;
 
+  // See ZQKeyIndex: the slot of a hash, then the key in it.
   void prefetch(uint32_t hash) const { index_.prefetch(hash); }
+  void prefetchKey(uint32_t hash) const { index_.prefetchKey(hash); }
 
  private:
   struct Entry {
