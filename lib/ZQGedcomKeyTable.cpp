@@ -1,46 +1,88 @@
 #include "ZQGedcomKeyTable.h"
 
-ZQGedcomKeyTable::ZQGedcomKeyTable(size_t count) : entries_(new Entry[count]) {
-  index_.reserve(count);
-}
+#include <vector>
 
-bool ZQGedcomKeyTable::add(uint32_t number, ZQGedcomRecord* record, ZQTextView key, uint32_t hash, Kind kind) {
-  Entry& entry = entries_[number];
-  entry.record = record;
-  entry.kind = kind;
-  if (index_.tryAdd(key, hash, &entry)) {
-    entry.keyNumber = number;
-    return true;
-  }
-  const uint32_t first = numberOf(key, hash);
-  entry.keyNumber = first;
-  Entry& firstEntry = entries_[first];
-  // Only a key that several records have needs its kinds' firsts apart.
-  if (!firstEntry.shared) {
-    firstEntry.shared = true;
-    KindFirsts firsts;
-    firsts.fill(kNone);
-    firsts[static_cast<size_t>(firstEntry.kind)] = first;
-    kindFirsts_.emplace(first, firsts);
-  }
-  uint32_t& firstOfThisKind = kindFirsts_[first][static_cast<size_t>(kind)];
-  if (firstOfThisKind == kNone) firstOfThisKind = number;
-  return false;
-}
+#include "platform/ZQParallel.h"
 
-void ZQGedcomKeyTable::addWithoutKey(uint32_t number, ZQGedcomRecord* record, Kind kind) {
-  entries_[number] = Entry{record, kNone, kind, false};
+namespace {
+
+// Fewer records than this are entered on one thread.
+constexpr size_t kMinimumRange = 4096;
+
+}  // namespace
+
+ZQGedcomKeyTable::ZQGedcomKeyTable() = default;
+
+ZQGedcomKeyTable::ZQGedcomKeyTable(std::span<const Input> records) : entries_(new Entry[records.size()]) {
+  constexpr size_t kShards = size_t{1} << kShardBits;
+  using Buckets = std::array<std::vector<uint32_t>, kShards>;
+  // Each range of records lists its keyed records by shard, in file order.
+  const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
+  const std::vector<Buckets> buckets =
+      ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
+        Buckets mine;
+        for (size_t n = begin; n < end; ++n) {
+          const Input& in = records[n];
+          const auto number = static_cast<uint32_t>(n);
+          entries_[n] = Entry{in.record, in.hasKey() ? number : kNone, in.kind, false};
+          if (in.hasKey()) mine[in.hash >> (32 - kShardBits)].push_back(number);
+        }
+        return mine;
+      });
+
+  // Each shard then takes its records range by range: in file order. A
+  // record whose key an earlier one has is noted, and applied below.
+  struct Repeats {
+    std::vector<std::pair<uint32_t, uint32_t>> numbers;  // (record, the key's first record)
+    std::unordered_map<uint32_t, KindFirsts> kindFirsts;
+  };
+  std::array<Repeats, kShards> repeats;
+  const auto buildShard = [&](size_t shard) {
+    size_t keys = 0;
+    for (const Buckets& range : buckets) keys += range[shard].size();
+    Shard& index = shards_[shard];
+    index.reserve(keys);
+    Repeats& found = repeats[shard];
+    for (const Buckets& range : buckets) {
+      for (const uint32_t number : range[shard]) {
+        const Input& in = records[number];
+        if (index.tryAdd(in.key(), in.hash, &entries_[number])) continue;
+        const auto first = static_cast<uint32_t>(index.find(in.key(), in.hash) - entries_.get());
+        found.numbers.emplace_back(number, first);
+        auto [firsts, isNew] = found.kindFirsts.try_emplace(first);
+        if (isNew) {
+          firsts->second.fill(kNone);
+          firsts->second[static_cast<size_t>(entries_[first].kind)] = first;
+        }
+        uint32_t& firstOfThisKind = firsts->second[static_cast<size_t>(in.kind)];
+        if (firstOfThisKind == kNone) firstOfThisKind = number;
+      }
+    }
+  };
+  if (ranges > 1) {
+    ZQParallel::run(kShards, buildShard);
+  } else {
+    for (size_t shard = 0; shard < kShards; ++shard) buildShard(shard);
+  }
+  for (size_t shard = 0; shard < kShards; ++shard) {
+    size_ += shards_[shard].size();
+    for (const auto& [number, first] : repeats[shard].numbers) {
+      entries_[number].keyNumber = first;
+      entries_[first].shared = true;
+    }
+    kindFirsts_.merge(repeats[shard].kindFirsts);
+  }
 }
 
 ZQGedcomRecord* ZQGedcomKeyTable::find(ZQTextView key) const {
-  const Entry* entry = index_.find(key);
-  return entry ? entry->record : nullptr;
+  const uint32_t number = numberOf(key);
+  return number == kNone ? nullptr : entries_[number].record;
 }
 
-uint32_t ZQGedcomKeyTable::numberOf(ZQTextView key) const { return numberOf(key, decltype(index_)::hashOf(key)); }
+uint32_t ZQGedcomKeyTable::numberOf(ZQTextView key) const { return numberOf(key, Shard::hashOf(key)); }
 
 uint32_t ZQGedcomKeyTable::numberOf(ZQTextView key, uint32_t hash) const {
-  const Entry* entry = index_.find(key, hash);
+  const Entry* entry = shardOf(hash).find(key, hash);
   return entry ? static_cast<uint32_t>(entry - entries_.get()) : kNone;
 }
 

@@ -7,11 +7,16 @@
 // record of the key is the first of its own kind and there is none of any
 // other kind.
 //
-// Filled in file order by one thread, then only read.
+// The keys are kept in shards by their hash, each shard a ZQKeyIndex of its
+// own: a shard takes its keys in file order, so the first record of a key
+// wins as in one pass, and the shards are built side by side.
+//
+// Built once, then only read.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 #include "ZQKeyIndex.h"
@@ -26,21 +31,27 @@ class ZQGedcomKeyTable {
   // No record, no key.
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // Room for `count` records, numbered 0 .. count - 1.
-  explicit ZQGedcomKeyTable(size_t count = 0);
+  // What the table needs of a record.
+  struct Input {
+    ZQGedcomRecord* record;
+    const char16_t* keyData;  // null: the record has no key; the key must stay put as long as the table
+    uint32_t keySize;
+    uint32_t hash;  // ZQKeyIndex::hashOf(key)
+    Kind kind;
 
-  // Enters record `number` (all numbers once, in increasing order) with its
-  // key, which must stay put as long as the table; `hash` is
-  // ZQKeyIndex::hashOf(key). False when an earlier record has the key.
-  bool add(uint32_t number, ZQGedcomRecord* record, ZQTextView key, uint32_t hash, Kind kind);
-  // The same for a record without a key.
-  void addWithoutKey(uint32_t number, ZQGedcomRecord* record, Kind kind);
+    bool hasKey() const { return keyData != nullptr; }
+    ZQTextView key() const { return ZQTextView(keyData, keySize); }
+  };
+
+  ZQGedcomKeyTable();
+  // The records in file order, numbered from 0.
+  explicit ZQGedcomKeyTable(std::span<const Input> records);
 
   // The first record with the key, or null.
   ZQGedcomRecord* find(ZQTextView key) const;
   bool contains(ZQTextView key) const { return find(key) != nullptr; }
   // How many keys.
-  size_t size() const { return index_.size(); }
+  size_t size() const { return size_; }
   // The key number of a key: the number of its first record, or kNone.
   uint32_t numberOf(ZQTextView key) const;
   uint32_t numberOf(ZQTextView key, uint32_t hash) const;
@@ -52,20 +63,26 @@ class ZQGedcomKeyTable {
   // The number of the first record of `kind` whose key has this key number, or kNone.
   uint32_t firstOfKind(Kind kind, uint32_t keyNumber) const;
 
-  void prefetch(uint32_t hash) const { index_.prefetch(hash); }
+  // See ZQKeyIndex: the slot of a hash, then the key in it.
+  void prefetch(uint32_t hash) const { shardOf(hash).prefetch(hash); }
+  void prefetchKey(uint32_t hash) const { shardOf(hash).prefetchKey(hash); }
 
  private:
   struct Entry {
-    ZQGedcomRecord* record = nullptr;
-    uint32_t keyNumber = kNone;
-    Kind kind = Kind::Other;
-    bool shared = false;  // a later record has the same key (only set on a key's first record)
+    ZQGedcomRecord* record;
+    uint32_t keyNumber;
+    Kind kind;
+    bool shared;  // a later record has the same key (only set on a key's first record)
   };
   // The first record of each kind, for the keys that more than one record has.
   using KindFirsts = std::array<uint32_t, 4>;
+  static constexpr int kShardBits = 4;
+  using Shard = ZQKeyIndex<const Entry>;  // an entry's number is its place in entries_
+
+  const Shard& shardOf(uint32_t hash) const { return shards_[hash >> (32 - kShardBits)]; }
 
   std::unique_ptr<Entry[]> entries_;
-  // The index files each key's first entry; an entry's number is its place in entries_.
-  ZQKeyIndex<const Entry> index_;
+  std::array<Shard, size_t{1} << kShardBits> shards_;
+  size_t size_ = 0;
   std::unordered_map<uint32_t, KindFirsts> kindFirsts_;
 };

@@ -1,6 +1,7 @@
 #include "ZQGedcomLinkTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ZQParallel.h"
 
@@ -62,22 +63,25 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQ
                                      bool gedcom7) {
   const size_t count = records.size();
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumRange);
-  // Counted first, then written in place: one array at its size, where
-  // lists grown link by link would leave their old memory behind.
-  starts_.assign(count + 1, 0);
-  ZQParallel::runInRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
+  // One array, each range writing its links from its own place on: a
+  // record has no more links than lines, so a range's place is as large as
+  // its lines. Only the pages written are taken from the system, and no
+  // list grows link by link or is copied.
+  std::vector<size_t> places = ZQParallel::mapRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
+    size_t lines = 0;
     for (size_t r = begin; r < end; ++r) {
       if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
-      uint32_t links = 0;
-      forEachLinkLine(*records[r], [&links](size_t, const ZQGedcomRecord::Line&, Tag) { ++links; });
-      starts_[r + 1] = links;
+      lines += static_cast<size_t>(records[r]->numNodes());
     }
+    return lines;
   });
-  for (size_t r = 0; r < count; ++r) starts_[r + 1] += starts_[r];
-  links_.reset(new Link[starts_[count]]);
-
+  size_t room = 0;
+  for (size_t& place : places) room += std::exchange(place, room);
+  links_.reset(new Link[room]);
+  spans_.resize(count);
   std::vector<std::vector<uint32_t>> large(ranges);
   ZQParallel::runInRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+    Link* out = links_.get() + places[range];
     // The values to look up, a batch at a time, so that the slots of the
     // next few are fetched while one is looked up.
     struct Lookup {
@@ -91,13 +95,14 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQ
     const auto resolve = [&] {
       for (size_t j = 0; j < batched; ++j) {
         if (j + kLookAhead < batched) keys.prefetch(batch[j + kLookAhead].hash);
+        if (j + kLookAhead / 2 < batched) keys.prefetchKey(batch[j + kLookAhead / 2].hash);
         batch[j].link->target = keys.numberOf(batch[j].value, batch[j].hash);
       }
       batched = 0;
     };
     for (size_t r = begin; r < end; ++r) {
       if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
-      Link* out = links_.get() + starts_[r];
+      Link* const first = out;
       forEachLinkLine(*records[r], [&](size_t i, const ZQGedcomRecord::Line& line, Tag tag) {
         *out = Link{static_cast<uint32_t>(i), line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
                     line.links()};
@@ -109,7 +114,8 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQ
         }
         ++out;
       });
-      if (starts_[r + 1] - starts_[r] > kScanLimit) large[range].push_back(static_cast<uint32_t>(r));
+      spans_[r] = {static_cast<uint32_t>(first - links_.get()), static_cast<uint32_t>(out - first)};
+      if (out - first > static_cast<ptrdiff_t>(kScanLimit)) large[range].push_back(static_cast<uint32_t>(r));
     }
     resolve();
   });

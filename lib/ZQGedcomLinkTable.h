@@ -42,7 +42,7 @@ class ZQGedcomLinkTable {
 
   // The links of record `record` (its number), in file order.
   std::span<const Link> linksOf(uint32_t record) const {
-    return {links_.get() + starts_[record], links_.get() + starts_[record + 1]};
+    return {links_.get() + spans_[record].first, spans_[record].count};
   }
   // How the record's role lines name the key of key number `keyNumber`:
   // ZQGedcomRecordLinkIndex::match without a text compared.
@@ -51,8 +51,12 @@ class ZQGedcomLinkTable {
   static Tag tagOf(ZQTextView tag);
 
  private:
+  struct Span {
+    uint32_t first;
+    uint32_t count;
+  };
   std::unique_ptr<Link[]> links_;
-  std::vector<uint32_t> starts_{0};  // record r's links are [starts_[r], starts_[r + 1])
+  std::vector<Span> spans_;  // per record
   // The links of records with many, by target, each target's in file
   // order: a family of 100,000 children is not scanned once per child.
   std::unordered_map<uint32_t, std::vector<Link>> byTarget_;

@@ -24,15 +24,6 @@ constexpr size_t kInitialNameRoom = 1000;
 // Fewer records than this are read in one piece.
 constexpr size_t kMinimumIndexRange = 4096;
 
-// Entering a key waits on memory for its slot; the slots of the keys a few
-// entries on are fetched meanwhile.
-constexpr size_t kLookAhead = 8;
-
-template <typename Entry>
-const Entry* ahead(std::span<const Entry> entries, size_t i) {
-  return i + kLookAhead < entries.size() ? &entries[i + kLookAhead] : nullptr;
-}
-
 template <typename Record>
 Record* atPosition(const std::vector<Record*>& list, int32_t position) {
   if (position < 0 || static_cast<size_t>(position) >= list.size()) return nullptr;
@@ -40,19 +31,6 @@ Record* atPosition(const std::vector<Record*>& list, int32_t position) {
 }
 
 }  // namespace
-
-// Read side by side before the indexes are built (see readIndexEntries).
-struct ZQGedcomRecordSet::IndexEntry {
-  using Kind = ZQGedcomKeyTable::Kind;
-  ZQGedcomRecord* record;
-  const char16_t* keyData;  // null: the record has no key
-  uint32_t keySize;
-  uint32_t hash;
-  Kind kind;  // found by a checked cast
-
-  bool hasKey() const { return keyData != nullptr; }
-  ZQTextView key() const { return ZQTextView(keyData, keySize); }
-};
 
 // Whether the header (the lines up to the second level-0 line) holds
 // "1 GEDC" with "2 VERS 7" or "2 VERS 7.x" below it. Read from the text
@@ -121,16 +99,16 @@ void ZQGedcomRecordSet::indexRecords() {
   const std::span<const IndexEntry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
   for (const IndexEntry& entry : all) {
-    indis += entry.kind == IndexEntry::Kind::Indi;
-    fams += entry.kind == IndexEntry::Kind::Fam;
-    sours += entry.kind == IndexEntry::Kind::Sour;
+    indis += entry.kind == ZQGedcomKeyTable::Kind::Indi;
+    fams += entry.kind == ZQGedcomKeyTable::Kind::Fam;
+    sours += entry.kind == ZQGedcomKeyTable::Kind::Sour;
   }
   indiRecords_.reserve(std::max(kInitialListRoom, indis));
   famRecords_.reserve(std::max(kInitialListRoom, fams));
   sourRecords_.reserve(std::max(kInitialListRoom, sours));
   indiNumbers_.reserve(indis);
   famNumbers_.reserve(fams);
-  keys_ = ZQGedcomKeyTable(count);
+  keys_ = ZQGedcomKeyTable(all);
   indexAllKeys(all);
   links_ = ZQGedcomLinkTable(*records_, keys_, declaresGedcom7_);
 }
@@ -159,11 +137,11 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       IndexEntry& entry = entries[i];
-      entry = IndexEntry{record, nullptr, 0, 0, IndexEntry::Kind::Other};
+      entry = IndexEntry{record, nullptr, 0, 0, ZQGedcomKeyTable::Kind::Other};
       const ZQText& tag = record->tag();
-      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = IndexEntry::Kind::Indi;
-      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = IndexEntry::Kind::Fam;
-      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = IndexEntry::Kind::Sour;
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Sour;
       if (!record->key()) continue;
       // A view of the record's own key, which lives and stays put as long as the record.
       const ZQTextView key = *record->key();
@@ -179,11 +157,9 @@ void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
   using Kind = ZQGedcomKeyTable::Kind;
   for (size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& entry = entries[i];
-    if (const IndexEntry* next = ahead(entries, i)) keys_.prefetch(next->hash);
     ZQGedcomRecord* record = entry.record;
     const auto number = static_cast<uint32_t>(i);
     if (!entry.hasKey()) {
-      keys_.addWithoutKey(number, record, entry.kind);
       const ZQText& tag = record->tag();
       if (tag != u"HEAD" && tag != u"TRLR") {
         addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
@@ -191,12 +167,12 @@ void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
       }
       continue;
     }
-    if (!keys_.add(number, record, entry.key(), entry.hash, entry.kind)) {
+    const uint32_t keyNumber = keys_.keyNumberOf(number);
+    if (keyNumber != number) {
       addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
-      reportDuplicateKey(*record, *keys_.find(entry.key()));
+      reportDuplicateKey(*record, *keys_.record(keyNumber));
     }
-    // Later records of the key cannot be the first of this record's kind any more.
-    if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keys_.keyNumberOf(number)) != number) continue;
+    if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keyNumber) != number) continue;
     if (entry.kind == Kind::Indi) {
       indiRecords_.push_back(static_cast<ZQGedcomIndiRecord*>(record));
       indiNumbers_.push_back(number);

@@ -141,8 +141,8 @@ class ZQGedcomRecordSet {
 
  private:
   void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
-  // What the indexes need of a record (ZQGedcomRecordSet.cpp).
-  struct IndexEntry;
+  // What the indexes need of a record, read side by side (readIndexEntries).
+  using IndexEntry = ZQGedcomKeyTable::Input;
   // The entry pass, then the three index builds; the builds are independent
   // of each other and run side by side in a large set.
   void indexRecords();

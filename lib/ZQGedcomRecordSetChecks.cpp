@@ -223,6 +223,13 @@ bool seenBefore(std::vector<Item>& seen, Item item) {
 
 int32_t sexValueOf(ZQOptTextView value) {
   if (!value) return 0;
+  // An ASCII value keeps its length in lower case, so only one letter can
+  // be "m" or "f"; almost every value is, and needs no case mapping.
+  if (std::all_of(value->begin(), value->end(), [](char16_t c) { return c < 0x80; })) {
+    if (value->size() != 1) return 0;
+    const char16_t c = (*value)[0];
+    return c == u'm' || c == u'M' ? 1 : c == u'f' || c == u'F' ? 2 : 0;
+  }
   const ZQText lower = ZQUnicode::lower(*value);
   if (lower == u"m") return 1;
   if (lower == u"f") return 2;

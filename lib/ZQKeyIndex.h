@@ -57,6 +57,13 @@ class ZQKeyIndex {
   void prefetch(uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask()]);
   }
+  // The second step, once the slot is near: brings the key text it holds,
+  // which a search compares, towards the cache.
+  void prefetchKey(uint32_t hash) const {
+    if (slots_.empty()) return;
+    const Slot& slot = slots_[hash & mask()];
+    if (slot.record) __builtin_prefetch(slot.keyData);
+  }
 
  private:
   struct Slot {
