@@ -489,7 +489,17 @@ ZQText decodeAscii(std::string_view bytes) {
   ZQMemory::resizeLarge(text, bytes.size());
   const size_t ranges = ZQParallel::rangeCount(bytes.size(), kMinimumByteRange);
   ZQParallel::runInRanges(bytes.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    char16_t* out = text.data();
+    size_t i = begin;
+#if defined(__SSE2__)
+    // Sixteen bytes widened to sixteen units at a time (SIMD).
+    for (; i + 16 <= end; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < end; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
   });
   return text;
 }
