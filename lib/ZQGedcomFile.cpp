@@ -111,22 +111,48 @@ std::vector<size_t> sequenceStarts(std::string_view data) {
   });
 }
 
-// The counts of one range of the classification.
-struct ClassCounts {
-  std::array<int64_t, 256> counts{};
-  int64_t plainAscii = 0;
-  int64_t goodUtf8 = 0;
-  int64_t badUtf8 = 0;
-};
+using ByteCounts = std::array<int64_t, 256>;
 
-ClassCounts classifyRange(std::string_view data) {
-  ClassCounts c;
+// How often each byte value occurs, per range of `ranges` equal ones; each
+// range counts into four tables in turn, so that a byte value that comes
+// again and again (the zero bytes of UTF-16) does not wait on its own last
+// count each time.
+std::vector<ByteCounts> countBytes(std::string_view data, size_t ranges) {
+  return ZQParallel::mapRanges(data.size(), ranges, [data](size_t, size_t begin, size_t end) {
+    std::array<std::array<uint32_t, 256>, 4> tables{};  // a range holds less than 4 GB
+    size_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+      ++tables[0][static_cast<unsigned char>(data[i])];
+      ++tables[1][static_cast<unsigned char>(data[i + 1])];
+      ++tables[2][static_cast<unsigned char>(data[i + 2])];
+      ++tables[3][static_cast<unsigned char>(data[i + 3])];
+    }
+    for (; i < end; ++i) ++tables[0][static_cast<unsigned char>(data[i])];
+    ByteCounts counts{};
+    for (const auto& table : tables)
+      for (size_t b = 0; b < counts.size(); ++b) counts[b] += table[b];
+    return counts;
+  });
+}
+
+ByteCounts sumOf(const std::vector<ByteCounts>& parts) {
+  ByteCounts total{};
+  for (const ByteCounts& part : parts)
+    for (size_t b = 0; b < total.size(); ++b) total[b] += part[b];
+  return total;
+}
+
+// The bytes of one range that are not well-formed UTF-8, with their log
+// lines; every other byte is good UTF-8.
+int64_t badUtf8InRange(std::string_view data) {
+  int64_t bad = 0;
   // The run of bad-byte lines being counted (locals: the loop keeps them
   // in registers).
   const char* runType = nullptr;
   unsigned char runByte = 0;
   uint64_t runLength = 0;
   const auto badByte = [&](const char* type, unsigned char b) {
+    ++bad;
     if (type == runType && b == runByte) {
       ++runLength;
       return;
@@ -139,68 +165,60 @@ ClassCounts classifyRange(std::string_view data) {
   int expected = 0;  // UTF-8 continuation bytes still expected
   size_t i = 0;
   while (i < data.size()) {
-    // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file:
-    // good in all three, so a count of them is all the totals need. Runs of
-    // them take a loop of their own, the rest of this one stays out of it.
+    // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file,
+    // is good in all three: runs of it take a loop of their own, the rest
+    // of this one stays out of it.
     if (expected == 0) {
-      const size_t start = i;
       while (i < data.size() && (kByteClasses[static_cast<unsigned char>(data[i])] & kAsciiByte)) ++i;
-      c.plainAscii += static_cast<int64_t>(i - start);
       if (i == data.size()) break;
     }
     const auto b = static_cast<unsigned char>(data[i++]);
-    ++c.counts[b];
     if (expected > 0) {
       if ((b & 0xC0) == 0x80) {
-        ++c.goodUtf8;
         --expected;
       } else {
-        ++c.badUtf8;
         badByte(kBadTypeOne, b);
         expected = 0;
       }
     } else if (b >= 0xC0 && b <= 0xDF) {
-      ++c.goodUtf8;
       expected = 1;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      ++c.goodUtf8;
       expected = 2;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      ++c.goodUtf8;
       expected = 3;
     } else {
-      ++c.badUtf8;
       badByte(kBadTypeTwo, b);
     }
   }
   logBadUtf8(runType, runByte, runLength);
-  return c;
+  return bad;
 }
+
+ByteCounts dumpBytes(std::string_view data, std::string_view label);
 
 Classification classify(std::string_view data) {
   const bool powerPC = ZQDeliverable::isPowerPC();
-  if (!powerPC) histogram(data, "analyzeFile");
-
   // The ASCII and ANSEL counters follow from how often each byte value
-  // occurs, so the loop itself only counts and follows the UTF-8 sequences.
-  const std::vector<size_t> starts = sequenceStarts(data);
-  const std::vector<ClassCounts> parts = ZQParallel::mapBetween(
-      starts, [data](size_t, size_t begin, size_t end) { return classifyRange(data.substr(begin, end - begin)); });
+  // occurs, which the byte dump counts already; the UTF-8 counters from
+  // the bad bytes, which only a pass that follows the sequences finds.
+  const ByteCounts counts =
+      powerPC ? sumOf(countBytes(data, ZQParallel::rangeCount(data.size(), kMinimumByteRange)))
+              : dumpBytes(data, "analyzeFile");
   Classification c;
-  std::array<int64_t, 256> counts{};
-  int64_t plainAscii = 0;
-  for (const ClassCounts& part : parts) {
-    for (size_t b = 0; b < counts.size(); ++b) counts[b] += part.counts[b];
-    plainAscii += part.plainAscii;
-    c.goodUtf8 += part.goodUtf8;
-    c.badUtf8 += part.badUtf8;
+  int64_t notPlainAscii = 0;
+  for (int b = 0; b < 256; ++b)
+    if (!(kByteClasses[b] & kAsciiByte)) notPlainAscii += counts[b];
+  // Only bytes that are not printable ASCII can be bad UTF-8.
+  if (notPlainAscii > 0) {
+    const std::vector<size_t> starts = sequenceStarts(data);
+    const std::vector<int64_t> parts = ZQParallel::mapBetween(
+        starts, [data](size_t, size_t begin, size_t end) { return badUtf8InRange(data.substr(begin, end - begin)); });
+    for (const int64_t bad : parts) c.badUtf8 += bad;
   }
 
   c.total = static_cast<int64_t>(data.size());
   c.zeros = counts[0];
-  c.goodAscii = plainAscii;
-  c.goodAnsel = plainAscii;
-  c.goodUtf8 += plainAscii;
+  c.goodUtf8 = c.total - c.badUtf8;
   for (int b = 0; b < 256; ++b) {
     if (kByteClasses[b] & kAsciiByte) {
       c.goodAscii += counts[b];
@@ -408,15 +426,21 @@ Converted convertPieces(Charset charset, std::string_view bytes, const std::vect
 //
 // Each range decodes straight into its place in the one text, a place as
 // large as a decoding in one piece would take for it; the text then closes
-// the gaps, range by range. A range that needs more room than that (no
-// character set here does) has the ranges decoded each on its own and joined.
+// the gaps, range by range. A UTF-16 range gives a unit for each two bytes,
+// so its place is that large and leaves no gap. A range that needs more
+// room than its place has the ranges decoded each on its own and joined.
 Converted convert(Charset charset, std::string_view bytes) {
   const std::vector<size_t> starts =
       isUtf16(charset) ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
   if (starts.size() == 2) return convertInOnePiece(charset, bytes);
   std::vector<size_t> places(starts.size(), 0);
-  for (size_t range = 0; range + 1 < starts.size(); ++range)
-    places[range + 1] = places[range] + unitsRoom(charset, starts[range + 1] - starts[range]);
+  for (size_t range = 0; range + 1 < starts.size(); ++range) {
+    const size_t bytesOfRange = starts[range + 1] - starts[range];
+    // Only the last UTF-16 range may end in an odd byte, which takes a unit.
+    const bool last = range + 2 == starts.size();
+    places[range + 1] =
+        places[range] + (isUtf16(charset) && !last ? bytesOfRange / 2 : unitsRoom(charset, bytesOfRange));
+  }
   ZQText text;
   ZQMemory::resizeLarge(text, places.back());
   const std::vector<RangeDecoding> ranges = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
@@ -431,7 +455,8 @@ Converted convert(Charset charset, std::string_view bytes) {
   size_t length = 0;
   for (size_t range = 0; range < ranges.size(); ++range) {
     // Later ranges lie further on, so each moves down over what is done.
-    std::memmove(text.data() + length, text.data() + places[range], ranges[range].units * sizeof(char16_t));
+    if (places[range] != length)
+      std::memmove(text.data() + length, text.data() + places[range], ranges[range].units * sizeof(char16_t));
     length += ranges[range].units;
     result.replaced += ranges[range].replaced;
   }
@@ -464,7 +489,17 @@ ZQText decodeAscii(std::string_view bytes) {
   ZQMemory::resizeLarge(text, bytes.size());
   const size_t ranges = ZQParallel::rangeCount(bytes.size(), kMinimumByteRange);
   ZQParallel::runInRanges(bytes.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    char16_t* out = text.data();
+    size_t i = begin;
+#if defined(__SSE2__)
+    // Sixteen bytes widened to sixteen units at a time (SIMD).
+    for (; i + 16 <= end; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < end; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
   });
   return text;
 }
@@ -807,19 +842,19 @@ size_t skipSevenBitBlocks(std::string_view bytes, size_t& at, size_t end) {
 
 }  // namespace
 
-void histogram(std::string_view data, std::string_view label) {
+void histogram(std::string_view data, std::string_view label) { dumpBytes(data, label); }
+
+namespace {
+
+// The dump of histogram(), giving the counts of all the bytes.
+ByteCounts dumpBytes(std::string_view data, std::string_view label) {
   ZQLog::write(fmt::format("Histogram -- {}", label));
   // Counted in ranges side by side; a range with bytes above 0x80 is read a
   // second time for their lines, once it is known on which line it starts.
-  using Counter = std::array<int64_t, 256>;
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
-  const std::vector<Counter> parts = ZQParallel::mapRanges(data.size(), ranges, [data](size_t, size_t begin, size_t end) {
-    Counter counter{};
-    for (const char byte : data.substr(begin, end - begin)) ++counter[static_cast<unsigned char>(byte)];
-    return counter;
-  });
+  const std::vector<ByteCounts> parts = countBytes(data, ranges);
   const std::vector<int64_t> firstLine = ZQParallel::firstLines(
-      parts, int64_t{1}, [](const Counter& counter) { return counter[0x0A] + counter[0x0D]; });
+      parts, int64_t{1}, [](const ByteCounts& counter) { return counter[0x0A] + counter[0x0D]; });
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {
     int64_t high = 0;
     for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];
@@ -844,12 +879,13 @@ void histogram(std::string_view data, std::string_view label) {
       logHighBytes(std::min(end, i + 16));
     }
   });
-  Counter counter{};
-  for (const Counter& part : parts)
-    for (size_t b = 0; b < counter.size(); ++b) counter[b] += part[b];
+  const ByteCounts counter = sumOf(parts);
   for (int value = 0; value < 256; ++value) {
     if (counter[value] == 0) continue;
     const char16_t shown = static_cast<char16_t>(value);
     ZQLog::write(fmt::format("counter[{:2}] = {} {}", value, counter[value], toUtf8(ZQTextView(&shown, 1))));
   }
+  return counter;
 }
+
+}  // namespace

@@ -55,11 +55,19 @@ namespace {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The level at `pos`, as ZQUnicode::scanInt reads it; nearly every line's
-// is one digit, read here without the call.
-[[gnu::always_inline]] inline std::optional<int32_t> readLevel(ZQTextView line, size_t& pos) {
-  if (pos + 1 < line.size() && isDigit(line[pos]) && !isDigit(line[pos + 1])) return line[pos++] - u'0';
-  return ZQUnicode::scanInt(line, pos);
+// Reads the level at `pos` as ZQUnicode::scanInt reads it; nearly every
+// line's is one digit, read here without the call. Into `level` rather
+// than an optional: the two ways of reading met in an optional on the
+// stack, whose read stalled on store forwarding (see parse in the header).
+[[gnu::always_inline]] inline bool readLevel(ZQTextView line, size_t& pos, int32_t& level) {
+  if (pos + 1 < line.size() && isDigit(line[pos]) && !isDigit(line[pos + 1])) {
+    level = line[pos++] - u'0';
+    return true;
+  }
+  const std::optional<int32_t> scanned = ZQUnicode::scanInt(line, pos);
+  if (!scanned) return false;
+  level = *scanned;
+  return true;
 }
 
 }  // namespace
@@ -78,12 +86,10 @@ bool ZQGedcomNode::parse(ZQTextView line, Parts& parts, ZQOptText& error) {
     error.reset();
     return false;
   }
-  const std::optional<int32_t> level = readLevel(line, pos);
-  if (!level || pos == line.size()) return fail();
+  if (!readLevel(line, pos, parts.level) || pos == line.size()) return fail();
   skipWhite(line, pos);
   if (pos == line.size()) return fail();
 
-  parts.level = *level;
   parts.key.reset();
   parts.tag = readToken(line, pos);
   parts.value.reset();

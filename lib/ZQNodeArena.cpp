@@ -68,15 +68,20 @@ ZQTextView ZQNodeArena::hold(ZQTextView text) {
 }
 
 uint32_t ZQNodeArena::internNumber(ZQTextView name) {
+  // The first two units, the last and the length keep the tags of a file
+  // apart (DATE, CHIL, FAMC, MARR, ...), so that each keeps its slot.
+  const size_t second = name.size() > 1 ? name[1] : 0;
   const size_t slot =
-      name.empty() ? 0 : (name.size() * 31 + name.front() * 7 + name.back()) % recentNames_.size();
-  uint32_t& recent = recentNames_[slot];
-  if (recent != kNoName && *nameList_[recent] == name) return recent;
+      name.empty() ? 0 : (name.front() * 131 + second * 31 + name.back() * 7 + name.size()) % recentNames_.size();
+  RecentName& recent = recentNames_[slot];
+  // A slot not yet used holds a null text, which no name equals (the empty
+  // name has a text of its own).
+  if (recent.text.data() && recent.text == name) return recent.number;
   auto found = names_.find(name);
   if (found == names_.end()) {
     nameList_.push_back(std::make_unique<ZQText>(name));
     found = names_.emplace(ZQTextView(*nameList_.back()), static_cast<uint32_t>(nameList_.size() - 1)).first;
   }
-  recent = found->second;
-  return recent;
+  recent = {found->first, found->second};
+  return recent.number;
 }

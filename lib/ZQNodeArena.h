@@ -98,14 +98,13 @@ class ZQNodeArena {
   ZQTextView keptText_;
   std::unordered_map<ZQTextView, uint32_t> names_;
   std::vector<std::unique_ptr<ZQText>> nameList_;  // by number
-  // The numbers of the names last interned, by a cheap hash: most lines
-  // find their tag here without hashing the whole text.
-  static constexpr uint32_t kNoName = UINT32_MAX;
-  std::array<uint32_t, 64> recentNames_ = [] {
-    std::array<uint32_t, 64> none;
-    none.fill(kNoName);
-    return none;
-  }();
+  // The names last interned, by a cheap hash, each with its text at hand:
+  // most lines find their tag here without hashing the whole text.
+  struct RecentName {
+    ZQTextView text;  // the interned copy; empty in a slot not yet used
+    uint32_t number = 0;
+  };
+  std::array<RecentName, 256> recentNames_{};
   // Blocks of huge-page size start on a huge-page boundary, so that the
   // system can back them with huge pages whole.
   struct BlockRelease {
