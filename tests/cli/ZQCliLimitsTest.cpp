@@ -196,11 +196,13 @@ TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
   bool loadRanOut = false;
   bool laterStepRanOut = false;
   for (const std::vector<std::string>& args : commands) {
-    for (const rlim_t megabytes : {200, 300, 400, 550, 700}) {
+    // Limits rising in small steps until the command gets through: what a
+    // later step takes beyond the load is a narrow band of limits now.
+    for (rlim_t megabytes = 200; megabytes <= 1500; megabytes += 20) {
       SCOPED_TRACE(args[0] + " under " + std::to_string(megabytes) + " MB");
       const LimitedRun run = runLimited(args, 60, megabytes << 20);
       ASSERT_TRUE(run.exited) << "killed by signal " << run.status << "\n" << run.err.substr(run.err.size() - std::min<size_t>(run.err.size(), 300));
-      if (run.status == 0) continue;
+      if (run.status == 0) break;
       EXPECT_EQ(run.status, 1);
       const size_t message = run.err.rfind(prefix);
       ASSERT_NE(message, std::string::npos) << run.err;
