@@ -193,17 +193,20 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     person->setTableCells(std::move(cells));
   };
   // Each row writes only its own person's cells and reads the others, so
-  // ranges of a large file's rows are filled side by side; a second pass,
-  // once every row has its cells, copies the names of parents outside the
-  // table.
+  // ranges of a large file's rows are filled side by side.
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
   ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
   });
-  ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) rows[i]->tableCells()->keepParentNames();
-  });
+  // Once every row has its cells, the names of parents outside the table
+  // are copied. Every parent is a person of the record set, so when the
+  // rows are exactly those (every opened file), none is outside.
+  if (!gedcomRecords_ || rows != gedcomRecords_->indiRecords()) {
+    ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) rows[i]->tableCells()->keepParentNames();
+    });
+  }
   // The record set lists persons in file order, which is the ascending
   // order of "id"; sorting them by it again would change nothing.
   if (!rows.empty()) resetPersonRowMap();
