@@ -1,6 +1,5 @@
 #include "ZQGedcomKeyTable.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/ZQParallel.h"
@@ -39,25 +38,15 @@ ZQGedcomKeyTable::ZQGedcomKeyTable(std::span<const Input> records) : entries_(ne
   };
   std::array<Repeats, kShards> repeats;
   const auto buildShard = [&](size_t shard) {
-    size_t keys = 0, chars = 0;
-    for (const Buckets& range : buckets) {
-      keys += range[shard].size();
-      for (const uint32_t number : range[shard]) chars += records[number].keySize;
-    }
+    size_t keys = 0;
+    for (const Buckets& range : buckets) keys += range[shard].size();
     Shard& index = shards_[shard];
     index.reserve(keys);
-    keyTexts_[shard].reset(new char16_t[chars]);
-    char16_t* text = keyTexts_[shard].get();
     Repeats& found = repeats[shard];
     for (const Buckets& range : buckets) {
       for (const uint32_t number : range[shard]) {
         const Input& in = records[number];
-        // Copied before it is entered; a key entered already leaves the copy to be written over.
-        std::copy(in.keyData, in.keyData + in.keySize, text);
-        if (index.tryAdd(ZQTextView(text, in.keySize), in.hash, &entries_[number])) {
-          text += in.keySize;
-          continue;
-        }
+        if (index.tryAdd(in.key(), in.hash, &entries_[number])) continue;
         const auto first = static_cast<uint32_t>(index.find(in.key(), in.hash) - entries_.get());
         found.numbers.emplace_back(number, first);
         auto [firsts, isNew] = found.kindFirsts.try_emplace(first);

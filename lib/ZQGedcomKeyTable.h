@@ -9,10 +9,7 @@
 //
 // The keys are kept in shards by their hash, each shard a ZQKeyIndex of its
 // own: a shard takes its keys in file order, so the first record of a key
-// wins as in one pass, and the shards are built side by side. Each shard
-// keeps a copy of its keys, one after the other: a lookup compares the key
-// it finds, and the records' own keys lie scattered over the heap, one
-// wait on memory each, where a shard's copies stay near in the cache.
+// wins as in one pass, and the shards are built side by side.
 //
 // Built once, then only read.
 
@@ -37,7 +34,7 @@ class ZQGedcomKeyTable {
   // What the table needs of a record.
   struct Input {
     ZQGedcomRecord* record;
-    const char16_t* keyData;  // null: the record has no key
+    const char16_t* keyData;  // null: the record has no key; the key must stay put as long as the table
     uint32_t keySize;
     uint32_t hash;  // ZQKeyIndex::hashOf(key)
     Kind kind;
@@ -86,7 +83,6 @@ class ZQGedcomKeyTable {
 
   std::unique_ptr<Entry[]> entries_;
   std::array<Shard, size_t{1} << kShardBits> shards_;
-  std::array<std::unique_ptr<char16_t[]>, size_t{1} << kShardBits> keyTexts_;  // what the shards' keys view
   size_t size_ = 0;
   std::unordered_map<uint32_t, KindFirsts> kindFirsts_;
 };
