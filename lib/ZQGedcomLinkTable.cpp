@@ -14,7 +14,7 @@ constexpr size_t kScanLimit = 16;
 // Looking a value up waits on memory for its slot; the slots of the
 // values a few links on are fetched meanwhile (prefetch), as are the
 // records a few places on, which lie where the loading threads made them.
-constexpr size_t kLookAhead = 8;
+constexpr size_t kLookAhead = 24;
 constexpr size_t kRecordAhead = 16;
 
 using Tag = ZQGedcomLinkTable::Tag;
