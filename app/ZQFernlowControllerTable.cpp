@@ -59,9 +59,13 @@ const ZQText* textCell(const ZQGedcomIndiRecord& person, Cell cell) {
   return cells ? cells->text(cell) : nullptr;
 }
 
-const ZQNode* nodeCell(const ZQGedcomIndiRecord& person, Cell cell) {
+// The colour of the father's or mother's cell: the parent record's own,
+// read without building its tree, unless the root was set by hand.
+ZQTextColour parentColour(const ZQGedcomIndiRecord& person, Cell rootCell) {
   const ZQIndiTableCells* cells = person.tableCells();
-  return cells ? cells->parentRoot(cell) : nullptr;
+  if (!cells) return ZQTextColour::Black;
+  if (const ZQGedcomIndiRecord* parent = cells->parentOfRoot(rootCell)) return validationColour(*parent);
+  return validationColour(cells->parentRoot(rootCell));
 }
 
 int32_t fileNumber(const ZQGedcomIndiRecord& person) {
@@ -252,8 +256,8 @@ ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column,
   const ZQGedcomIndiRecord* person = personAtRow(row);
   if (!person) return ZQTextColour::Black;
   if (column == kName) return validationColour(*person);
-  if (column == kFather) return validationColour(nodeCell(*person, Cell::FatherRoot));
-  if (column == kMother) return validationColour(nodeCell(*person, Cell::MotherRoot));
+  if (column == kFather) return parentColour(*person, Cell::FatherRoot);
+  if (column == kMother) return parentColour(*person, Cell::MotherRoot);
   return ZQTextColour::Black;
 }
 

@@ -92,6 +92,11 @@ const ZQNode* ZQIndiTableCells::parentRoot(Cell cell) const {
   return root ? root->get() : nullptr;
 }
 
+const ZQGedcomIndiRecord* ZQIndiTableCells::parentOfRoot(Cell cell) const {
+  if (cell != FatherRoot && cell != MotherRoot) return nullptr;
+  return held_[cell] == Held::Own ? parent(cell) : nullptr;
+}
+
 ZQAttributeValue ZQIndiTableCells::attributeOf(Cell cell) const {
   if (held_[cell] != Held::Own) return ZQNothing{};
   if (cell == Id) return number_;

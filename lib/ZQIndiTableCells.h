@@ -61,6 +61,10 @@ class ZQIndiTableCells {
   int32_t number() const;
   // The root node in "fatherRoot" or "motherRoot", or null.
   const ZQNode* parentRoot(Cell cell) const;
+  // The parent whose own root "fatherRoot" or "motherRoot" holds, so that a
+  // caller can read the record without building its tree; null when the
+  // cell holds no parent or a value set by hand.
+  const ZQGedcomIndiRecord* parentOfRoot(Cell cell) const;
 
   // The cell as an attribute value, or null when none was set.
   const ZQAttributeValue* value(Cell cell) const;

@@ -80,9 +80,8 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
     for (const char16_t* column : colouredColumns) names.push_back(toUtf8(column) + "Colour");
   ZQCliRowWriter writer(*format, names, parsed.has("--header"));
 
-  // Reading cells changes nothing (a parent's tree, built when its colour
-  // is first asked for, is built once on any thread), so rows are made side
-  // by side.
+  // Reading cells changes nothing (the colours read the records' codes and
+  // build no tree), so rows are made side by side.
   writer.addRows(static_cast<size_t>(controller.numberOfRowsInTableView()),
                  [&](size_t index, std::vector<ZQOptTextView>& cells) {
                    const auto row = static_cast<int32_t>(index);
