@@ -146,6 +146,8 @@ ByteCounts sumOf(const std::vector<ByteCounts>& parts) {
 // lines; every other byte is good UTF-8.
 int64_t badUtf8InRange(std::string_view data) {
   int64_t bad = 0;
+  // With the log going nowhere only the count is wanted.
+  const bool logging = ZQLog::enabled();
   // The run of bad-byte lines being counted (locals: the loop keeps them
   // in registers).
   const char* runType = nullptr;
@@ -153,6 +155,7 @@ int64_t badUtf8InRange(std::string_view data) {
   uint64_t runLength = 0;
   const auto badByte = [&](const char* type, unsigned char b) {
     ++bad;
+    if (!logging) return;
     if (type == runType && b == runByte) {
       ++runLength;
       return;
@@ -848,11 +851,14 @@ namespace {
 
 // The dump of histogram(), giving the counts of all the bytes.
 ByteCounts dumpBytes(std::string_view data, std::string_view label) {
-  ZQLog::write(fmt::format("Histogram -- {}", label));
   // Counted in ranges side by side; a range with bytes above 0x80 is read a
   // second time for their lines, once it is known on which line it starts.
   const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
   const std::vector<ByteCounts> parts = countBytes(data, ranges);
+  // With the log going nowhere the counts are all there is to it: the
+  // second reading, most of the dump's time, is left out.
+  if (!ZQLog::enabled()) return sumOf(parts);
+  ZQLog::write(fmt::format("Histogram -- {}", label));
   const std::vector<int64_t> firstLine = ZQParallel::firstLines(
       parts, int64_t{1}, [](const ByteCounts& counter) { return counter[0x0A] + counter[0x0D]; });
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {

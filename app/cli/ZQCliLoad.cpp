@@ -16,13 +16,10 @@ int cliLoad(const ZQCliCommand& command, const ZQCliArgs& args) {
   if (!cliParse(args, {"--quiet"}, 1, parsed, message)) return cliUsageError(command, message);
   const std::string& path = parsed.positional[0];
 
-  std::FILE* discard = nullptr;
-  if (parsed.has("--quiet")) discard = std::fopen("/dev/null", "w");
-  ZQLog::setOutput(discard ? discard : stdout, ZQLog::Style::Bare);
+  ZQLog::setOutput(parsed.has("--quiet") ? nullptr : stdout, ZQLog::Style::Bare);
   ZQCliActivity::set(fmt::format("read {}", cliShow(path)));
   std::unique_ptr<ZQCliDocument> document = ZQCliDocument::open(path);
   ZQLog::setOutput(stderr, ZQLog::Style::Bare);
-  if (discard) std::fclose(discard);
 
   const ZQGedcomRecordSet* set = document->recordSet();
   fmt::print(stdout, "records: {}\npersons: {}\nfamilies: {}\nsources: {}\nnodes: {}\nerrors: {}\n",

@@ -87,10 +87,7 @@ bool takeQuiet(ZQCliArgs& args) {
 }
 
 // Silences the log for the rest of the run; standard output stays as it is.
-void silenceLog() {
-  static std::FILE* const discard = std::fopen("/dev/null", "w");
-  if (discard) ZQLog::setOutput(discard, ZQLog::Style::Bare);
-}
+void silenceLog() { ZQLog::setOutput(nullptr, ZQLog::Style::Bare); }
 
 int run(const ZQCliArgs& args) {
   size_t next = 0;

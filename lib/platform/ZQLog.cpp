@@ -13,12 +13,11 @@
 
 #include <fmt/format.h>
 
-thread_local std::vector<std::string>* ZQLog::capture_ = nullptr;
+constinit thread_local std::vector<std::string>* ZQLog::capture_ = nullptr;
+constinit thread_local ZQLogBatch* ZQLogBatch::collecting_ = nullptr;
+std::atomic<bool> ZQLog::discarding_ = false;
 
 namespace {
-
-// The batch collecting this thread's lines, if any.
-thread_local ZQLogBatch* collecting = nullptr;
 
 struct LogState {
   std::FILE* stream = stderr;
@@ -164,10 +163,11 @@ void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
 void ZQLog::write(std::string_view message) { write(message, 1); }
 
 void ZQLog::write(std::string_view message, uint64_t times) {
-  if (collecting) {
-    collecting->add(message, times);
+  if (ZQLogBatch* batch = ZQLogBatch::collecting_) {
+    batch->add(message, times);
     return;
   }
+  if (!capture_ && discarding_.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(logMutex());
   writeLocked(message, times);
 }
@@ -178,6 +178,7 @@ void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEs
     return;
   }
   LogState& s = state();
+  if (!s.stream) return;
   const bool escape = mayNeedEscape && needsEscape(message);
   const std::string escaped = escape ? escapeControls(message) : std::string();
   const std::string_view shown = escape ? std::string_view(escaped) : message;
@@ -209,6 +210,7 @@ void ZQLog::setOutput(std::FILE* stream, Style style) {
   flushLocked(s);
   s.stream = stream;
   s.style = style;
+  discarding_.store(stream == nullptr, std::memory_order_relaxed);
 }
 
 void ZQLog::flush() {
@@ -220,14 +222,14 @@ ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &l
 
 ZQLogCapture::~ZQLogCapture() { ZQLog::capture_ = previous_; }
 
-ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting) { collecting = &batch; }
+ZQLogBatch::Collecting::Collecting(ZQLogBatch& batch) : previous_(collecting_) { collecting_ = &batch; }
 
-ZQLogBatch::Collecting::~Collecting() { collecting = previous_; }
+ZQLogBatch::Collecting::~Collecting() { collecting_ = previous_; }
 
-bool ZQLogBatch::isCollecting() { return collecting != nullptr; }
+ZQLogBatch::ZQLogBatch() : wanted_(ZQLog::enabled()) {}
 
 void ZQLogBatch::add(std::string_view line, uint64_t times) {
-  if (times == 0) return;
+  if (times == 0 || !wanted_) return;
   if (!ends_.empty()) {
     const size_t start = ends_.size() > 1 ? ends_[ends_.size() - 2] + 1 : 0;
     if (std::string_view(text_.data() + start, ends_.back() - start) == line) {
@@ -262,6 +264,7 @@ void ZQLogBatch::forEachLine(Write write) const {
 
 void ZQLog::writeLocked(const ZQLogBatch& batch) {
   LogState& s = state();
+  if (!capture_ && !s.stream) return;
   if (!capture_ && s.style == Style::Bare && !batch.needsEscape_) {
     // The lines are already as bare output writes them: a large batch of
     // lines that each came once goes straight out rather than through the buffer.
@@ -279,12 +282,12 @@ void ZQLog::writeLocked(const ZQLogBatch& batch) {
 
 void ZQLogBatch::commit() {
   if (ends_.empty()) return;
-  if (!collecting) {
+  if (!collecting_) {
     writeOut();
     return;
   }
   // Committed inside another batch: the lines join that one.
-  forEachLine([](std::string_view line, uint64_t times) { collecting->add(line, times); });
+  forEachLine([](std::string_view line, uint64_t times) { collecting_->add(line, times); });
   clear();
 }
 

@@ -5,7 +5,11 @@
 // writing millions of lines stays cheap; it is flushed at exit and by flush().
 // Control characters other than TAB are written as visible escapes (\x1b),
 // so a file can never send escape sequences to a terminal.
+// The output may also be nothing (setOutput(nullptr, ...)): then no line is
+// kept or written, and callers that log a line per byte ask enabled()
+// first and build none.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,8 +27,14 @@ class ZQLog {
   static void write(std::string_view message);
   // The same line `times` times over, exactly as that many calls write it.
   static void write(std::string_view message, uint64_t times);
+  // A null stream: the log goes nowhere until the next setOutput.
   static void setOutput(std::FILE* stream, Style style);
   static void flush();
+
+  // Whether a line this thread writes now goes anywhere: to the output, to
+  // a capture, or into a batch that one of these will take. A few loads
+  // and compares, so that a busy caller asks it before building a line.
+  static bool enabled();
 
   // The message with every C0 and C1 control except TAB written as \xNN.
   static std::string escapeControls(std::string_view message);
@@ -40,7 +50,9 @@ class ZQLog {
   static void writeLocked(const ZQLogBatch& batch);
   // Thread-local like the batch: other threads neither race on a capture
   // nor write into it.
-  static thread_local std::vector<std::string>* capture_;
+  static constinit thread_local std::vector<std::string>* capture_;
+  // Set while the output is null; read without the lock by enabled().
+  static std::atomic<bool> discarding_;
 };
 
 // Log lines held back so that work split over threads logs in the order
@@ -48,8 +60,12 @@ class ZQLog {
 // the batches are committed in range order once all are done. The ranges'
 // batches lie side by side in a list and are written as the ranges go, so
 // each takes a cache line of its own (false sharing: see ZQParallel::mapRanges).
+// A batch takes from the thread that makes it (the one that commits it)
+// whether its lines go anywhere; when they go nowhere it keeps none.
 class alignas(64) ZQLogBatch {
  public:
+  ZQLogBatch();
+
   // While it lives, the lines its thread logs go into the batch.
   class Collecting {
    public:
@@ -66,7 +82,7 @@ class alignas(64) ZQLogBatch {
   void commit();
 
   // Whether this thread's lines go into a batch now.
-  static bool isCollecting();
+  static bool isCollecting() { return collecting_ != nullptr; }
 
  private:
   friend class ZQLog;
@@ -96,9 +112,19 @@ class alignas(64) ZQLogBatch {
   std::vector<size_t> ends_;
   std::vector<std::pair<size_t, uint64_t>> repeats_;
   bool needsEscape_ = false;  // whether any line has a control character
+  bool wanted_ = true;        // false: the lines would go nowhere, so none is added
   ZQLogTurns* turns_ = nullptr;
   size_t turnIndex_ = 0;
+
+  // The batch collecting this thread's lines, if any.
+  static constinit thread_local ZQLogBatch* collecting_;
 };
+
+// As write() decides where a line goes: a batch first, then a capture.
+inline bool ZQLog::enabled() {
+  if (const ZQLogBatch* batch = ZQLogBatch::collecting_) return batch->wanted_;
+  return capture_ != nullptr || !discarding_.load(std::memory_order_relaxed);
+}
 
 // While one exists, the log lines of its thread (and of the ranges that
 // thread runs) are collected here, unescaped and unprefixed, instead of
