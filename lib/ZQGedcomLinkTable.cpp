@@ -12,10 +12,8 @@ constexpr size_t kMinimumRange = 4096;
 // Up to this many links a scan is cheaper than a search.
 constexpr size_t kScanLimit = 16;
 // Looking a value up waits on memory for its slot; the slots of the
-// values a few links on are fetched meanwhile (prefetch), as are the
-// records a few places on, which lie where the loading threads made them.
+// values a few links on are fetched meanwhile (prefetch).
 constexpr size_t kLookAhead = 24;
-constexpr size_t kRecordAhead = 16;
 
 using Tag = ZQGedcomLinkTable::Tag;
 
@@ -32,15 +30,38 @@ int roleOf(const ZQGedcomLinkTable::Link& link, ZQGedcomLinkTable::Roles roles) 
              : -1;
 }
 
+// The table's tag of each of a line table's tag numbers, worked out from
+// the tag's text the first time a number comes and then read by number:
+// records follow each other in their line tables, so a range of records
+// meets one table or two.
+class TagsOfNumbers {
+ public:
+  Tag of(const ZQGedcomLineTable& table, const ZQGedcomRecord::Line& line) {
+    if (&table != table_) {
+      table_ = &table;
+      tags_.clear();
+    }
+    const uint32_t number = line.tag();
+    if (number >= tags_.size()) tags_.resize(std::max<size_t>(number + 1, tags_.size() * 2), kUnknown);
+    int8_t& tag = tags_[number];
+    if (tag == kUnknown) tag = static_cast<int8_t>(ZQGedcomLinkTable::tagOf(table.tagOf(line)));
+    return static_cast<Tag>(tag);
+  }
+
+ private:
+  static constexpr int8_t kUnknown = -1;
+  const ZQGedcomLineTable* table_ = nullptr;
+  std::vector<int8_t> tags_;
+};
+
 // Calls visit(place, line, tag) for each of the record's lines that the
 // table holds, in file order.
 template <typename Visit>
-void forEachLinkLine(const ZQGedcomRecord& record, Visit visit) {
-  const std::span<const ZQGedcomRecord::Line> lines = record.lines();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const ZQGedcomRecord::Line& line = lines[i];
+void forEachLinkLine(const ZQGedcomLinkTable::RecordLines& record, TagsOfNumbers& tags, Visit visit) {
+  for (uint32_t i = 0; i < record.count; ++i) {
+    const ZQGedcomRecord::Line& line = record.lines[i];
     if (!line.links() && line.level != 1) continue;
-    const Tag tag = ZQGedcomLinkTable::tagOf(record.tagOf(line));
+    const Tag tag = tags.of(*record.table, line);
     if (line.links() || isRoleTag(tag)) visit(i, line, tag);
   }
 }
@@ -59,7 +80,7 @@ ZQGedcomLinkTable::Tag ZQGedcomLinkTable::tagOf(ZQTextView tag) {
   return Tag::Other;
 }
 
-ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQGedcomKeyTable& keys,
+ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const ZQGedcomKeyTable& keys,
                                      bool gedcom7) {
   const size_t count = records.size();
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumRange);
@@ -67,20 +88,17 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQ
   // record has no more links than lines, so a range's place is as large as
   // its lines. Only the pages written are taken from the system, and no
   // list grows link by link or is copied.
-  std::vector<size_t> places = ZQParallel::mapRanges(count, ranges, [&](size_t, size_t begin, size_t end) {
-    size_t lines = 0;
-    for (size_t r = begin; r < end; ++r) {
-      if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
-      lines += static_cast<size_t>(records[r]->numNodes());
-    }
-    return lines;
-  });
+  std::vector<size_t> starts(ranges + 1, count), places(ranges);
   size_t room = 0;
-  for (size_t& place : places) room += std::exchange(place, room);
+  for (size_t range = 0, r = 0; range < ranges; ++range) {
+    starts[range] = r;
+    places[range] = room;
+    for (const size_t end = count * (range + 1) / ranges; r < end; ++r) room += records[r].count;
+  }
   links_.reset(new Link[room]);
   spans_.resize(count);
   std::vector<std::vector<uint32_t>> large(ranges);
-  ZQParallel::runInRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Link* out = links_.get() + places[range];
     // The values to look up, a batch at a time, so that the slots of the
     // next few are fetched while one is looked up.
@@ -100,11 +118,11 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQ
       }
       batched = 0;
     };
+    TagsOfNumbers tags;
     for (size_t r = begin; r < end; ++r) {
-      if (r + kRecordAhead < end) __builtin_prefetch(records[r + kRecordAhead].get());
       Link* const first = out;
-      forEachLinkLine(*records[r], [&](size_t i, const ZQGedcomRecord::Line& line, Tag tag) {
-        *out = Link{static_cast<uint32_t>(i), line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
+      forEachLinkLine(records[r], tags, [&](uint32_t i, const ZQGedcomRecord::Line& line, Tag tag) {
+        *out = Link{i, line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
                     line.links()};
         const ZQOptTextView value = line.valueText();
         // GEDCOM 7.0's @VOID@ is no link, yet it may be a record's key.

@@ -35,10 +35,20 @@ class ZQGedcomLinkTable {
   enum class Roles { OfFamily, OfPerson };
   using Match = ZQGedcomRecordLinkIndex::Match;
 
+  // Where a record's lines lie, read once from the record: the table is
+  // built from these, sequential in memory, and never reads the record
+  // objects, which lie scattered where the loading threads made them.
+  struct RecordLines {
+    const ZQGedcomLineTable* table;  // null: the record has no lines
+    const ZQGedcomRecord::Line* lines;
+    uint32_t count;
+  };
+
   ZQGedcomLinkTable() = default;
-  // `gedcom7`: the lines were read as GEDCOM 7.0 reads them, where @VOID@
-  // is no link; a record may still have it as its key.
-  ZQGedcomLinkTable(const ZQGedcomRecordList& records, const ZQGedcomKeyTable& keys, bool gedcom7);
+  // The records' lines in file order (numbered from 0). `gedcom7`: the
+  // lines were read as GEDCOM 7.0 reads them, where @VOID@ is no link; a
+  // record may still have it as its key.
+  ZQGedcomLinkTable(std::span<const RecordLines> records, const ZQGedcomKeyTable& keys, bool gedcom7);
 
   // The links of record `record` (its number), in file order.
   std::span<const Link> linksOf(uint32_t record) const {

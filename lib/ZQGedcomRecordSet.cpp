@@ -95,7 +95,8 @@ void ZQGedcomRecordSet::indexRecords() {
     return;
   }
   const size_t count = records_->size();
-  const std::unique_ptr<IndexEntry[]> entries = readIndexEntries();
+  std::unique_ptr<ZQGedcomLinkTable::RecordLines[]> recordLines(new ZQGedcomLinkTable::RecordLines[count]);
+  const std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
   const std::span<const IndexEntry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
   for (const IndexEntry& entry : all) {
@@ -110,13 +111,15 @@ void ZQGedcomRecordSet::indexRecords() {
   famNumbers_.reserve(fams);
   keys_ = ZQGedcomKeyTable(all);
   indexAllKeys(all);
-  links_ = ZQGedcomLinkTable(*records_, keys_, declaresGedcom7_);
+  links_ = ZQGedcomLinkTable(std::span(recordLines.get(), count), keys_, declaresGedcom7_);
 }
 
 // The records lie where the loading threads made them, and reading them one
 // after the other would wait on memory for each: they are read side by side
-// into this compact list, which the index builds then read in file order.
-std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEntries() const {
+// into this compact list, which the index builds then read in file order,
+// and where each record's lines lie into `lines`, for the link table.
+std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEntries(
+    ZQGedcomLinkTable::RecordLines* lines) const {
   // 32 bytes: a large file has a few hundred thousand records.
   static_assert(sizeof(IndexEntry) <= 32);
   const size_t count = records_->size();
@@ -136,6 +139,7 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
         if (later.key()) __builtin_prefetch(later.key()->data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
+      lines[i] = {record->lineTable(), record->lines().data(), static_cast<uint32_t>(record->numNodes())};
       IndexEntry& entry = entries[i];
       entry = IndexEntry{record, nullptr, 0, 0, ZQGedcomKeyTable::Kind::Other};
       const ZQText& tag = record->tag();

@@ -146,7 +146,7 @@ class ZQGedcomRecordSet {
   // The entry pass, then the three index builds; the builds are independent
   // of each other and run side by side in a large set.
   void indexRecords();
-  std::unique_ptr<IndexEntry[]> readIndexEntries() const;
+  std::unique_ptr<IndexEntry[]> readIndexEntries(ZQGedcomLinkTable::RecordLines* lines) const;
   // Every key, with the reports of missing and duplicate keys, and the
   // lists of persons, families and sources: each kind keeps the first
   // record of a key, even when another kind took the key first.
