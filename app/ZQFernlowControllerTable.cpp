@@ -11,6 +11,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQIndiSorter.h"
+#include "ZQNatalParents.h"
 #include "ZQTablePort.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
@@ -176,9 +177,13 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     if (text && convertStates) text = stateConvert(*text);
     return text;
   };
+  // When the rows are exactly the set's persons (every opened file), a
+  // row's parents are read through its record number.
+  const bool allPersons = gedcomRecords_ && rows == gedcomRecords_->indiRecords();
   // The values in the order the rows always computed them, since the
   // summaries may log.
-  const auto fillRow = [&](ZQGedcomIndiRecord* person, int32_t n) {
+  const auto fillRow = [&](ZQGedcomIndiRecord* person, size_t i) {
+    const auto n = static_cast<int32_t>(i) + 1;
     auto cells = std::make_unique<ZQIndiTableCells>();
     cells->setTable(table);
     cells->setNumber(n);
@@ -191,9 +196,14 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     // The parents' names are their own name cells; their roots are taken,
     // and their trees built, when first asked for.
     // fatherOfIndi and motherOfIndi, the natal family found once.
-    const ZQGedcomFamRecord* natal = gedcomRecords_ ? gedcomRecords_->natalFamilyOfIndi(person) : nullptr;
-    cells->setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
-                      natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
+    if (allPersons) {
+      const ZQNatalParents::Parents parents = ZQNatalParents::of(*gedcomRecords_, gedcomRecords_->indiNumbers()[i]);
+      cells->setParents(parents.father, parents.mother);
+    } else {
+      const ZQGedcomFamRecord* natal = gedcomRecords_ ? gedcomRecords_->natalFamilyOfIndi(person) : nullptr;
+      cells->setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
+                        natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
+    }
     person->setTableCells(std::move(cells));
   };
   // Each row writes only its own person's cells and reads the others, so
@@ -201,12 +211,12 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
   ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) fillRow(rows[i], static_cast<int32_t>(i) + 1);
+    for (size_t i = begin; i < end; ++i) fillRow(rows[i], i);
   });
   // Once every row has its cells, the names of parents outside the table
   // are copied. Every parent is a person of the record set, so when the
   // rows are exactly those (every opened file), none is outside.
-  if (!gedcomRecords_ || rows != gedcomRecords_->indiRecords()) {
+  if (!allPersons) {
     ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) rows[i]->tableCells()->keepParentNames();
     });

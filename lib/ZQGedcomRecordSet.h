@@ -52,6 +52,10 @@ class ZQGedcomRecordSet {
   const std::vector<ZQGedcomSourRecord*>& sourRecords() const { return sourRecords_; }
   // Every record by key: find(key) is the first record with the key.
   const ZQGedcomKeyTable& fullIndex() const { return keys_; }
+  // Every link line resolved to a key number, and the record numbers of the
+  // persons as indiRecords() lists them.
+  const ZQGedcomLinkTable& linkTable() const { return links_; }
+  std::span<const uint32_t> indiNumbers() const { return indiNumbers_; }
   const NameIndex& nameIndex() const { return nameIndex_; }
   ZQGedcomErrors* errors() const { return errors_; }
   ZQLogger* logger() const { return logger_; }
