@@ -58,6 +58,7 @@ struct Classification {
 
 // One log line built in place: the byte-by-byte lines of the classification
 // and the dump run to millions on large files, so they avoid formatting.
+// Its pieces are fixed texts and numbers, never a control character.
 class LogLine {
  public:
   // Leaves the buffer as it is: clearing 80 bytes for every line would cost
@@ -70,20 +71,67 @@ class LogLine {
     length_ += n;
     return *this;
   }
-  LogLine& number(uint64_t value, unsigned base = 10) {
+  // A base known when compiling divides by a multiplication.
+  template <unsigned Base = 10>
+  LogLine& number(uint64_t value) {
     char digits[24];
     size_t start = sizeof digits;
     do {
-      digits[--start] = "0123456789abcdef"[value % base];
-      value /= base;
+      digits[--start] = "0123456789abcdef"[value % Base];
+      value /= Base;
     } while (value != 0);
     return text(std::string_view(digits + start, sizeof digits - start));
   }
-  void write(uint64_t times = 1) const { ZQLog::write(std::string_view(line_, length_), times); }
+  std::string_view view() const { return std::string_view(line_, length_); }
+  void write(uint64_t times = 1) const { ZQLog::writePlain(view(), times); }
 
  private:
   char line_[80];
   size_t length_ = 0;
+};
+
+// The dump's line for a byte from 0x81 up, "char with value 233(e9) on line
+// 12", put together from pieces made once: the start of the line for each
+// byte value, and the digits of the line number, made again only when the
+// line changes.
+class HighByteLines {
+ public:
+  void setLine(int64_t line) {
+    LogLine digits;
+    digits.number(static_cast<uint64_t>(line));
+    const std::string_view shown = digits.view();
+    std::memcpy(digits_, shown.data(), shown.size());
+    digitsLength_ = shown.size();
+  }
+  void write(unsigned char b) const {
+    const Start& start = starts()[b];
+    char line[sizeof start.text + sizeof digits_];
+    std::memcpy(line, start.text, sizeof start.text);
+    std::memcpy(line + start.length, digits_, sizeof digits_);
+    ZQLog::writePlain(std::string_view(line, start.length + digitsLength_));
+  }
+
+ private:
+  struct Start {
+    char text[32];  // "char with value 255(ff) on line " is the longest
+    size_t length;
+  };
+  static const std::array<Start, 256>& starts() {
+    static const std::array<Start, 256> table = [] {
+      std::array<Start, 256> made{};
+      for (unsigned b = 0; b < 256; ++b) {
+        LogLine line;
+        line.text("char with value ").number(b).text("(").number<16>(b).text(") on line ");
+        std::memcpy(made[b].text, line.view().data(), line.view().size());
+        made[b].length = line.view().size();
+      }
+      return made;
+    }();
+    return table;
+  }
+
+  char digits_[24] = {};
+  size_t digitsLength_ = 0;
 };
 
 // The classifier's reports of bad bytes come in long runs of one line (a
@@ -866,6 +914,8 @@ ByteCounts dumpBytes(std::string_view data, std::string_view label) {
     for (size_t b = 0x81; b < 256; ++b) high += parts[range][b];
     if (high == 0) return;
     int64_t line = firstLine[range];
+    int64_t lineShown = line - 1;  // the line whose digits `lines` holds
+    HighByteLines lines;
     size_t i = begin;
     auto logHighBytes = [&](size_t stop) {
       for (; i < stop; ++i) {
@@ -873,8 +923,8 @@ ByteCounts dumpBytes(std::string_view data, std::string_view label) {
         if (b == 0x0A || b == 0x0D) {
           ++line;
         } else if (b > 0x80) {
-          LogLine().text("char with value ").number(b).text("(").number(b, 16).text(") on line ").number(
-              static_cast<uint64_t>(line)).write();
+          if (line != lineShown) lines.setLine(lineShown = line);
+          lines.write(b);
         }
       }
     };

@@ -1,14 +1,11 @@
 #include "platform/ZQLog.h"
 
+#include "platform/ZQLogOutput.h"
 #include "platform/ZQLogTurns.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <iterator>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -19,53 +16,20 @@ std::atomic<bool> ZQLog::discarding_ = false;
 
 namespace {
 
-struct LogState {
-  std::FILE* stream = stderr;
-  ZQLog::Style style = ZQLog::Style::Stamped;
-  std::string buffer;
-  std::time_t stampSecond = -1;
-  std::string stampText;  // "2026-12-20 23:59:59" of stampSecond
-  std::string processText;
-
-  LogState() {
-    processText = fmt::format(" {}[{}] ", program_invocation_short_name, static_cast<long>(getpid()));
-  }
-};
-
 // Never destroyed, so the flush at exit always finds it whole, whatever the
 // order in which other static objects go.
-LogState& state() {
-  static LogState* instance = [] {
-    auto* created = new LogState;
+ZQLogOutput& output() {
+  static ZQLogOutput* instance = [] {
+    auto* created = new ZQLogOutput;
     std::atexit([] { ZQLog::flush(); });
     return created;
   }();
   return *instance;
 }
 
+// Lines written one call at a time wait in the output until it holds this
+// much; a step's lines go out as they are made, a thousand pieces at a time.
 constexpr size_t kFlushThreshold = 1 << 16;
-
-// Appends "2026-12-20 23:59:59.123 fernlow[4242] " for now to the buffer.
-void appendStamp(LogState& s) {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t second = system_clock::to_time_t(now);
-  if (second != s.stampSecond) {
-    std::tm local{};
-    localtime_r(&second, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    s.stampText = text;
-    s.stampSecond = second;
-  }
-  const auto millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  // Written by hand: a load may log millions of lines, and this runs for each.
-  const char fraction[4] = {'.', static_cast<char>('0' + millis / 100), static_cast<char>('0' + millis / 10 % 10),
-                            static_cast<char>('0' + millis % 10)};
-  s.buffer += s.stampText;
-  s.buffer.append(fraction, sizeof fraction);
-  s.buffer += s.processText;
-}
 
 bool needsEscape(std::string_view message) {
   for (size_t i = 0; i < message.size(); ++i) {
@@ -114,62 +78,22 @@ std::mutex& logMutex() {
   return *mutex;
 }
 
-void flushLocked(LogState& s) {
-  if (s.buffer.empty()) return;
-  std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
-  std::fflush(s.stream);
-  s.buffer.clear();
-}
-
-// How many more lines of `size` bytes (newline included) the buffer takes
-// before it is full.
-size_t linesThatFit(const LogState& s, size_t size) {
-  return s.buffer.size() < kFlushThreshold ? (kFlushThreshold - s.buffer.size()) / size : 0;
-}
-
-// Appends the line, with its newline, `times` times over, writing the
-// buffer out whenever no further copy fits. The copies are made by doubling
-// what is there already, and a buffer of nothing but copies is written
-// again for each further such buffer, so ten million of them cost a few
-// copies.
-void appendBareLines(LogState& s, std::string_view line, uint64_t times) {
-  const size_t size = line.size() + 1;
-  while (times > 0) {
-    const size_t room = linesThatFit(s, size);
-    if (room == 0 && !s.buffer.empty()) {
-      flushLocked(s);
-      continue;
-    }
-    const uint64_t count = std::clamp<uint64_t>(room, 1, times);  // 1: a line longer than the buffer
-    const bool onlyCopies = s.buffer.empty();
-    const size_t first = s.buffer.size();
-    s.buffer.resize(first + static_cast<size_t>(count) * size);
-    char* const copies = s.buffer.data() + first;
-    std::memcpy(copies, line.data(), line.size());
-    copies[line.size()] = '\n';
-    for (uint64_t have = 1; have < count;) {
-      const uint64_t more = std::min(have, count - have);
-      std::memcpy(copies + have * size, copies, static_cast<size_t>(more) * size);
-      have += more;
-    }
-    times -= count;
-    for (; onlyCopies && times >= count; times -= count) std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.stream);
-    if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
-  }
-}
-
 }  // namespace
 
-void ZQLog::write(std::string_view message) { write(message, 1); }
+void ZQLog::write(std::string_view message) { write(message, 1, true); }
 
-void ZQLog::write(std::string_view message, uint64_t times) {
+void ZQLog::write(std::string_view message, uint64_t times) { write(message, times, true); }
+
+void ZQLog::writePlain(std::string_view message, uint64_t times) { write(message, times, false); }
+
+void ZQLog::write(std::string_view message, uint64_t times, bool mayNeedEscape) {
   if (ZQLogBatch* batch = ZQLogBatch::collecting_) {
-    batch->add(message, times);
+    batch->add(message, times, mayNeedEscape);
     return;
   }
   if (!capture_ && discarding_.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(logMutex());
-  writeLocked(message, times);
+  writeLocked(message, times, mayNeedEscape);
 }
 
 void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape) {
@@ -177,45 +101,24 @@ void ZQLog::writeLocked(std::string_view message, uint64_t times, bool mayNeedEs
     for (uint64_t i = 0; i < times; ++i) capture_->emplace_back(message);
     return;
   }
-  LogState& s = state();
-  if (!s.stream) return;
+  ZQLogOutput& out = output();
+  if (!out.hasStream() || times == 0) return;
   const bool escape = mayNeedEscape && needsEscape(message);
   const std::string escaped = escape ? escapeControls(message) : std::string();
-  const std::string_view shown = escape ? std::string_view(escaped) : message;
-  if (s.style == Style::Bare) {
-    appendBareLines(s, shown, times);
-    return;
-  }
-  // Stamped: the copies that fill the buffer once are written together and
-  // share the stamp of that moment; the next ones take a stamp anew.
-  while (times > 0) {
-    const size_t first = s.buffer.size();
-    appendStamp(s);
-    s.buffer += shown;
-    s.buffer.push_back('\n');
-    const size_t size = s.buffer.size() - first;
-    const uint64_t more = std::min<uint64_t>(linesThatFit(s, size), times - 1);
-    if (more > 0) {
-      const std::string stamped = s.buffer.substr(first, size - 1);
-      appendBareLines(s, stamped, more);
-    }
-    times -= 1 + more;
-    if (s.buffer.size() >= kFlushThreshold) flushLocked(s);
-  }
+  out.stampNow();
+  out.addLine(escape ? std::string_view(escaped) : message, times);
+  out.writeIfHolding(kFlushThreshold);
 }
 
 void ZQLog::setOutput(std::FILE* stream, Style style) {
   std::lock_guard<std::mutex> lock(logMutex());
-  LogState& s = state();
-  flushLocked(s);
-  s.stream = stream;
-  s.style = style;
+  output().setStream(stream, style == Style::Stamped);
   discarding_.store(stream == nullptr, std::memory_order_relaxed);
 }
 
 void ZQLog::flush() {
   std::lock_guard<std::mutex> lock(logMutex());
-  flushLocked(state());
+  output().flush();
 }
 
 ZQLogCapture::ZQLogCapture() : previous_(ZQLog::capture_) { ZQLog::capture_ = &lines_; }
@@ -228,23 +131,43 @@ ZQLogBatch::Collecting::~Collecting() { collecting_ = previous_; }
 
 ZQLogBatch::ZQLogBatch() : wanted_(ZQLog::enabled()) {}
 
-void ZQLogBatch::add(std::string_view line, uint64_t times) {
-  if (times == 0 || !wanted_) return;
-  if (!ends_.empty()) {
-    const size_t start = ends_.size() > 1 ? ends_[ends_.size() - 2] + 1 : 0;
-    if (std::string_view(text_.data() + start, ends_.back() - start) == line) {
-      const size_t last = ends_.size() - 1;
-      if (repeats_.empty() || repeats_.back().first != last) repeats_.emplace_back(last, 0);
-      repeats_.back().second += times;
-      return;
-    }
+namespace {
+
+// Whether two short texts are the same, compared eight bytes at a time in
+// place: a step that logs a line per byte compares each with the lines
+// before it, and a call of memcmp costs more than these few loads.
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
   }
-  text_ += line;
-  ends_.push_back(text_.size());
-  text_.push_back('\n');
-  needsEscape_ = needsEscape_ || needsEscape(line);
-  if (times > 1) repeats_.emplace_back(ends_.size() - 1, times - 1);
-  if (turns_ && text_.size() >= ZQLogTurns::kHeldBytes) {
+  for (; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void ZQLogBatch::add(std::string_view line, uint64_t times, bool mayNeedEscape) {
+  if (times == 0 || !wanted_) return;
+  const size_t count = runs_.size();
+  if (count > 0 && sameText(textOf(runs_[count - 1]), line)) {
+    runs_[count - 1].times += times;
+    return;
+  }
+  if (count > 1 && sameText(textOf(runs_[count - 2]), line)) {
+    runs_.push_back(Run{runs_[count - 2].start, line.size(), times});
+  } else {
+    runs_.push_back(Run{text_.size(), line.size(), times});
+    text_ += line;
+    text_.push_back('\n');
+    needsEscape_ = needsEscape_ || (mayNeedEscape && needsEscape(line));
+  }
+  if (turns_ && heldBytes() >= ZQLogTurns::kHeldBytes) {
     turns_->waitForTurn(turnIndex_);
     writeOut();
   }
@@ -252,47 +175,45 @@ void ZQLogBatch::add(std::string_view line, uint64_t times) {
 
 template <typename Write>
 void ZQLogBatch::forEachLine(Write write) const {
-  size_t start = 0;
-  auto repeat = repeats_.begin();
-  for (size_t i = 0; i < ends_.size(); ++i) {
-    uint64_t times = 1;
-    if (repeat != repeats_.end() && repeat->first == i) times += (repeat++)->second;
-    write(std::string_view(text_.data() + start, ends_[i] - start), times);
-    start = ends_[i] + 1;
-  }
+  for (const Run& run : runs_) write(textOf(run), run.times);
 }
 
 void ZQLog::writeLocked(const ZQLogBatch& batch) {
-  LogState& s = state();
-  if (!capture_ && !s.stream) return;
-  if (!capture_ && s.style == Style::Bare && !batch.needsEscape_) {
-    // The lines are already as bare output writes them: a large batch of
-    // lines that each came once goes straight out rather than through the buffer.
-    if (batch.repeats_.empty() && batch.text_.size() >= kFlushThreshold) {
-      flushLocked(s);
-      std::fwrite(batch.text_.data(), 1, batch.text_.size(), s.stream);
-      std::fflush(s.stream);
-      return;
-    }
-    batch.forEachLine([&s](std::string_view line, uint64_t times) { appendBareLines(s, line, times); });
+  if (capture_) {
+    batch.forEachLine([](std::string_view line, uint64_t times) { capture_->insert(capture_->end(), times, std::string(line)); });
     return;
   }
-  batch.forEachLine([&batch](std::string_view line, uint64_t times) { writeLocked(line, times, batch.needsEscape_); });
+  ZQLogOutput& out = output();
+  if (!out.hasStream()) return;
+  // The lines share the stamp of this moment, until a write takes a new one.
+  out.stampNow();
+  for (const ZQLogBatch::Run& run : batch.runs_) {
+    const std::string_view line = batch.textOf(run);
+    if (batch.needsEscape_ && needsEscape(line)) {
+      out.addLine(escapeControls(line), run.times);
+    } else {
+      // Lent with its newline: lines that came once each, one after the
+      // other in the text, join into one piece.
+      out.addLentLine(std::string_view(line.data(), line.size() + 1), run.times);
+    }
+  }
+  out.writeLent();
+  out.writeIfHolding(kFlushThreshold);
 }
 
 void ZQLogBatch::commit() {
-  if (ends_.empty()) return;
+  if (runs_.empty()) return;
   if (!collecting_) {
     writeOut();
     return;
   }
   // Committed inside another batch: the lines join that one.
-  forEachLine([](std::string_view line, uint64_t times) { collecting_->add(line, times); });
+  forEachLine([this](std::string_view line, uint64_t times) { collecting_->add(line, times, needsEscape_); });
   clear();
 }
 
 void ZQLogBatch::writeOut() {
-  if (ends_.empty()) return;
+  if (runs_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(logMutex());
     ZQLog::writeLocked(*this);
@@ -302,7 +223,6 @@ void ZQLogBatch::writeOut() {
 
 void ZQLogBatch::clear() {
   text_.clear();
-  ends_.clear();
-  repeats_.clear();
+  runs_.clear();
   needsEscape_ = false;
 }

@@ -27,6 +27,9 @@ class ZQLog {
   static void write(std::string_view message);
   // The same line `times` times over, exactly as that many calls write it.
   static void write(std::string_view message, uint64_t times);
+  // As write(), for a message its caller built from texts without control
+  // characters (and numbers): it is not searched for any.
+  static void writePlain(std::string_view message, uint64_t times = 1);
   // A null stream: the log goes nowhere until the next setOutput.
   static void setOutput(std::FILE* stream, Style style);
   static void flush();
@@ -45,6 +48,7 @@ class ZQLog {
  private:
   friend class ZQLogCapture;
   friend class ZQLogBatch;
+  static void write(std::string_view message, uint64_t times, bool mayNeedEscape);
   // `mayNeedEscape` false: the message is known to have no control character.
   static void writeLocked(std::string_view message, uint64_t times, bool mayNeedEscape = true);
   static void writeLocked(const ZQLogBatch& batch);
@@ -93,7 +97,7 @@ class alignas(64) ZQLogBatch {
     turns_ = turns;
     turnIndex_ = index;
   }
-  void add(std::string_view line, uint64_t times = 1);
+  void add(std::string_view line, uint64_t times = 1, bool mayNeedEscape = true);
   // Writes the lines to the log itself, whatever batch collects meanwhile.
   void writeOut();
   void clear();
@@ -102,15 +106,24 @@ class alignas(64) ZQLogBatch {
   template <typename Write>
   void forEachLine(Write write) const;
 
-  // The lines one after the other, each followed by a newline, and where
-  // each ends: a range may log a million lines, which one text holds more
-  // cheaply than a string each. A line that comes again right after itself
-  // is kept once, with a count (a UTF-16 file logs one line per zero byte,
-  // ten million times the same): `repeats_` holds, for such lines only, the
-  // line's position and how often it came beyond the first.
+  // How many bytes the batch holds.
+  size_t heldBytes() const { return text_.size() + runs_.size() * sizeof(Run); }
+
+  // The lines as runs of one line: a range may log a million lines, which
+  // one text holds more cheaply than a string each, and a UTF-16 file logs
+  // one line per zero byte, ten million times the same. The texts lie one
+  // after the other in `text_`, each followed by a newline, so that lines
+  // that came once each are one stretch of it. A line that alternates
+  // with another (the two lines of bad UTF-8 bytes in a UTF-16 file) keeps
+  // the text it had two runs before.
+  struct Run {
+    size_t start;     // of the line's text in text_
+    size_t length;
+    uint64_t times;   // how often it came in a row
+  };
+  std::string_view textOf(const Run& run) const { return std::string_view(text_.data() + run.start, run.length); }
   std::string text_;
-  std::vector<size_t> ends_;
-  std::vector<std::pair<size_t, uint64_t>> repeats_;
+  std::vector<Run> runs_;
   bool needsEscape_ = false;  // whether any line has a control character
   bool wanted_ = true;        // false: the lines would go nowhere, so none is added
   ZQLogTurns* turns_ = nullptr;
