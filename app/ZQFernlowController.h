@@ -57,6 +57,11 @@ class ZQFernlowController {
   int32_t numberOfRowsInTableView() const;
   // Null for an empty cell.
   const ZQText* tableViewObjectValueForTableColumn(const ZQText& column, int32_t row) const;
+  // The same as a view, valid until the table changes, for reading many
+  // cells: the column's cell found once (a ZQIndiTableCells::Cell, or -1
+  // for a column that shows "glunk"), then read row by row.
+  static int32_t tableCellOfColumn(const ZQText& column);
+  ZQOptTextView tableCellText(int32_t cell, int32_t row) const;
   ZQTextColour tableViewWillDisplayCell(const ZQText& column, int32_t row) const;
   void tableViewDidClickTableColumn(const ZQText& column);
   bool tableViewShouldEditTableColumn(const ZQText&, int32_t) const { return false; }

@@ -53,12 +53,20 @@ std::optional<Cell> valueCellOfColumn(const ZQText& column) {
 
 ZQOptText displayName(const ZQGedcomIndiRecord& person) { return person.nameSurnameFirst(true, false, 64); }
 
-// The text in the person's cell, or null for the nothing marker and
+// The text in the person's cell, or absent for the nothing marker and
 // anything else.
-const ZQText* textCell(const ZQGedcomIndiRecord& person, Cell cell) {
+ZQOptTextView textCell(const ZQGedcomIndiRecord& person, Cell cell) {
   const ZQIndiTableCells* cells = person.tableCells();
-  return cells ? cells->text(cell) : nullptr;
+  return cells ? cells->view(cell) : std::nullopt;
 }
+
+// The key cell: the key without its at-signs, as stripAts gives it.
+ZQOptTextView keyShown(const ZQOptText& key) {
+  if (!isCrossReference(key)) return key ? ZQOptTextView(*key) : std::nullopt;
+  return ZQTextView(*key).substr(1, key->size() - 2);
+}
+
+ZQOptTextView viewOf(const ZQOptText& text) { return text ? ZQOptTextView(*text) : std::nullopt; }
 
 // The colour of the father's or mother's cell: the parent record's own,
 // read without building its tree, unless the root was set by hand.
@@ -76,7 +84,7 @@ int32_t fileNumber(const ZQGedcomIndiRecord& person) {
 
 // Present values before absent ones, present values by the default text
 // comparison; 0 for two absent values.
-int compareValues(const ZQText* a, const ZQText* b) {
+int compareValues(ZQOptTextView a, ZQOptTextView b) {
   if (!a && !b) return 0;
   if (!a) return 1;
   if (!b) return -1;
@@ -99,11 +107,11 @@ void stableSortByKeys(std::vector<ZQGedcomIndiRecord*>& rows, const std::vector<
 // compared with each other.
 std::vector<uint32_t> valueRanks(const std::vector<ZQGedcomIndiRecord*>& rows, Cell cell) {
   constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
-  std::vector<const ZQText*> distinct;
+  std::vector<ZQOptTextView> distinct;
   std::unordered_map<ZQTextView, uint32_t> idOf;
   std::vector<uint32_t> ids(rows.size(), kAbsent);
   for (size_t i = 0; i < rows.size(); ++i) {
-    const ZQText* value = textCell(*rows[i], cell);
+    const ZQOptTextView value = textCell(*rows[i], cell);
     if (!value) continue;
     auto [found, added] = idOf.try_emplace(*value, static_cast<uint32_t>(distinct.size()));
     if (added) distinct.push_back(value);
@@ -187,12 +195,13 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     auto cells = std::make_unique<ZQIndiTableCells>();
     cells->setTable(table);
     cells->setNumber(n);
-    cells->setText(Cell::Key, stripAts(person->key()));
-    cells->setText(Cell::Name, displayName(*person));
-    cells->setText(Cell::BirthYear, person->birthYear());
-    cells->setText(Cell::BirthPlace, place(person->birthPlace()));
-    cells->setText(Cell::DeathYear, person->deathYear());
-    cells->setText(Cell::DeathPlace, place(person->deathPlace()));
+    const ZQOptText name = displayName(*person);
+    const ZQOptText birthYear = person->birthYear();
+    const ZQOptText birthPlace = place(person->birthPlace());
+    const ZQOptText deathYear = person->deathYear();
+    const ZQOptText deathPlace = place(person->deathPlace());
+    cells->setTexts({keyShown(person->key()), viewOf(name), viewOf(birthYear), viewOf(birthPlace), viewOf(deathYear),
+                     viewOf(deathPlace)});
     // The parents' names are their own name cells; their roots are taken,
     // and their trees built, when first asked for.
     // fatherOfIndi and motherOfIndi, the natal family found once.
@@ -256,9 +265,24 @@ const ZQText* ZQFernlowController::tableViewObjectValueForTableColumn(const ZQTe
   if (!gedcomRecords_) return nullptr;
   const ZQGedcomIndiRecord* person = personAtRow(row);
   if (!person) return nullptr;
-  if (column == kId) return textCell(*person, Cell::Key);
-  if (const std::optional<Cell> cell = cellOfColumn(column)) return textCell(*person, *cell);
+  const ZQIndiTableCells* cells = person->tableCells();
+  if (column == kId) return cells ? cells->text(Cell::Key) : nullptr;
+  if (const std::optional<Cell> cell = cellOfColumn(column)) return cells ? cells->text(*cell) : nullptr;
   return &kGlunk;
+}
+
+int32_t ZQFernlowController::tableCellOfColumn(const ZQText& column) {
+  if (column == kId) return Cell::Key;
+  const std::optional<Cell> cell = cellOfColumn(column);
+  return cell ? *cell : -1;
+}
+
+ZQOptTextView ZQFernlowController::tableCellText(int32_t cell, int32_t row) const {
+  if (!gedcomRecords_) return std::nullopt;
+  const ZQGedcomIndiRecord* person = personAtRow(row);
+  if (!person) return std::nullopt;
+  if (cell < 0) return kGlunk;
+  return textCell(*person, static_cast<Cell>(cell));
 }
 
 ZQTextColour ZQFernlowController::tableViewWillDisplayCell(const ZQText& column, int32_t row) const {

@@ -52,10 +52,8 @@ std::vector<std::vector<ZQOptText>> ZQHeadlessViewer::cells() const {
   std::vector<ZQText> columns = table.tableColumns();
   for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
     std::vector<ZQOptText>& cellsOfRow = rows.emplace_back();
-    for (const ZQText& column : columns) {
-      const ZQText* value = controller.tableViewObjectValueForTableColumn(column, row);
-      cellsOfRow.push_back(value ? ZQOptText(*value) : std::nullopt);
-    }
+    for (const ZQText& column : columns)
+      cellsOfRow.push_back(ownedText(controller.tableCellText(ZQFernlowController::tableCellOfColumn(column), row)));
   }
   return rows;
 }

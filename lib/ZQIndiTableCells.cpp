@@ -1,5 +1,7 @@
 #include "ZQIndiTableCells.h"
 
+#include <algorithm>
+
 #include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
 
@@ -33,10 +35,19 @@ void ZQIndiTableCells::setNumber(int32_t number) {
   held_[Id] = Held::Own;
 }
 
-void ZQIndiTableCells::setText(Cell cell, ZQOptText text) {
-  if (!isTextCell(cell)) return;
-  held_[cell] = text ? Held::Own : Held::Nothing;
-  texts_[cell - Key] = text ? std::move(*text) : ZQText();
+void ZQIndiTableCells::setTexts(const Texts& texts) {
+  size_t size = 0;
+  for (const ZQOptTextView& text : texts) size += text ? text->size() : 0;
+  chars_ = size > 0 ? std::make_unique_for_overwrite<char16_t[]>(size) : nullptr;
+  size_t first = 0;
+  for (size_t i = 0; i < kTextCells; ++i) {
+    const ZQOptTextView& text = texts[i];
+    held_[Key + i] = text ? Held::Own : Held::Nothing;
+    const size_t length = text ? text->size() : 0;
+    if (length > 0) std::copy(text->begin(), text->end(), chars_.get() + first);
+    spans_[i] = {static_cast<uint32_t>(first), static_cast<uint32_t>(length)};
+    first += length;
+  }
 }
 
 void ZQIndiTableCells::setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother) {
@@ -65,6 +76,31 @@ void ZQIndiTableCells::keepParentNames() {
     if (held_[cell] == Held::Own && !readsParentCells(cell)) parentNames();
 }
 
+ZQOptTextView ZQIndiTableCells::view(Cell cell) const {
+  switch (held_[cell]) {
+    case Held::Unset:
+    case Held::Nothing: return std::nullopt;
+    case Held::Attribute: {
+      const ZQText* text = std::get_if<ZQText>(&(*attributes_)[cell]);
+      return text ? ZQOptTextView(*text) : std::nullopt;
+    }
+    case Held::Own: break;
+  }
+  if (isTextCell(cell)) return ownText(cell);
+  if (cell != Father && cell != Mother) return std::nullopt;
+  if (readsParentCells(cell)) return parent(cell)->tableCells()->view(Name);
+  const ZQOptText& copied = parentNames()[cell == Father ? 0 : 1];
+  return copied ? ZQOptTextView(*copied) : std::nullopt;
+}
+
+const std::array<ZQText, ZQIndiTableCells::kTextCells>& ZQIndiTableCells::shownTexts() const {
+  std::call_once(shownTextsMade_, [this] {
+    shownTexts_ = std::make_unique<std::array<ZQText, kTextCells>>();
+    for (size_t i = 0; i < kTextCells; ++i) (*shownTexts_)[i] = ZQText(ownText(static_cast<Cell>(Key + i)));
+  });
+  return *shownTexts_;
+}
+
 const ZQText* ZQIndiTableCells::text(Cell cell) const {
   switch (held_[cell]) {
     case Held::Unset:
@@ -72,7 +108,7 @@ const ZQText* ZQIndiTableCells::text(Cell cell) const {
     case Held::Attribute: return std::get_if<ZQText>(&(*attributes_)[cell]);
     case Held::Own: break;
   }
-  if (isTextCell(cell)) return &texts_[cell - Key];
+  if (isTextCell(cell)) return &shownTexts()[cell - Key];
   if (cell != Father && cell != Mother) return nullptr;
   if (readsParentCells(cell)) return parent(cell)->tableCells()->text(Name);
   const ZQOptText& copied = parentNames()[cell == Father ? 0 : 1];
@@ -101,9 +137,9 @@ ZQAttributeValue ZQIndiTableCells::attributeOf(Cell cell) const {
   if (held_[cell] != Held::Own) return ZQNothing{};
   if (cell == Id) return number_;
   if (cell == FatherRoot || cell == MotherRoot) return ZQNodeRef(parent(cell)->root());
-  const ZQText* shown = text(cell);
+  const ZQOptTextView shown = view(cell);
   if (!shown) return ZQNothing{};
-  return *shown;
+  return ZQText(*shown);
 }
 
 std::array<ZQAttributeValue, ZQIndiTableCells::Count>& ZQIndiTableCells::attributes() const {

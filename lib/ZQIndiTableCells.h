@@ -3,8 +3,11 @@
 // every person when a file opens: the record's attributes "id", "key",
 // "name", "birthYear", "birthPlace", "deathYear", "deathPlace", "father",
 // "fatherRoot", "mother" and "motherRoot", kept as plain fields rather than
-// as map entries. A row then costs one allocation and the texts it owns,
-// and a cell is read without hashing its key or visiting a variant.
+// as map entries. A row then costs two allocations, itself and one buffer
+// of all its texts, and a cell is read as a view without hashing its key or
+// visiting a variant. A caller that wants a cell as a ZQText of its own
+// (text()) gets copies of the row's texts, made the first time one is asked
+// for.
 //
 // What the row only repeats, it does not store: "father" and "mother" are
 // the parents' own "name" cells, read from them, and "fatherRoot" and
@@ -41,10 +44,14 @@ class ZQIndiTableCells {
   ZQIndiTableCells(const ZQIndiTableCells&) = delete;
   ZQIndiTableCells& operator=(const ZQIndiTableCells&) = delete;
 
-  // The table's own writing, once per row. The number is "id"; a text cell
-  // (Key to DeathPlace) holds its text, or the nothing marker for none.
+  // The text cells, Key to DeathPlace in order.
+  static constexpr size_t kTextCells = DeathPlace - Key + 1;
+  using Texts = std::array<ZQOptTextView, kTextCells>;
+
+  // The table's own writing, once per row. The number is "id"; each text
+  // cell holds a copy of its text, or the nothing marker for none.
   void setNumber(int32_t number);
-  void setText(Cell cell, ZQOptText text);
+  void setTexts(const Texts& texts);
   // The parents, either of them null: the nothing marker stands then.
   void setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother);
   // The table the row belongs to: a number that each new table takes anew.
@@ -54,8 +61,10 @@ class ZQIndiTableCells {
   // names if a parent's name cell is not of the same table.
   void keepParentNames();
 
-  // The text in a cell, or null for the nothing marker, no value or a value
-  // of another kind.
+  // The text in a cell, or absent for the nothing marker, no value or a
+  // value of another kind. Valid while the row (and a parent's row) is.
+  ZQOptTextView view(Cell cell) const;
+  // The same as a text of its own, or null.
   const ZQText* text(Cell cell) const;
   // "id", or 0 when it holds no number.
   int32_t number() const;
@@ -83,6 +92,12 @@ class ZQIndiTableCells {
   const ZQGedcomIndiRecord* parent(Cell cell) const { return cell == Father || cell == FatherRoot ? father_ : mother_; }
   // Whether "father" or "mother" is the parent's name cell as the table wrote it.
   bool readsParentCells(Cell cell) const;
+  ZQTextView ownText(Cell cell) const {
+    const Span span = spans_[cell - Key];
+    return ZQTextView(chars_.get() + span.first, span.size);
+  }
+  // Copies of the row's own texts, made at the first text().
+  const std::array<ZQText, kTextCells>& shownTexts() const;
   const std::array<ZQOptText, 2>& parentNames() const;
   // The attribute values of every cell, made at the first value() or set().
   std::array<ZQAttributeValue, Count>& attributes() const;
@@ -92,7 +107,13 @@ class ZQIndiTableCells {
   int32_t number_ = 0;
   int32_t row_ = -1;
   uint32_t table_ = 0;
-  std::array<ZQText, DeathPlace - Key + 1> texts_;  // Key to DeathPlace
+  // The text cells' texts one after the other in one buffer.
+  struct Span {
+    uint32_t first;
+    uint32_t size;
+  };
+  std::array<Span, kTextCells> spans_{};
+  std::unique_ptr<char16_t[]> chars_;
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
   // The parents' display names where they are not read from the parents'
@@ -101,4 +122,6 @@ class ZQIndiTableCells {
   mutable std::once_flag parentNamesCopied_;
   mutable std::unique_ptr<std::array<ZQAttributeValue, Count>> attributes_;
   mutable std::once_flag attributesMade_;
+  mutable std::unique_ptr<std::array<ZQText, kTextCells>> shownTexts_;
+  mutable std::once_flag shownTextsMade_;
 };

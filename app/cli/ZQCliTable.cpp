@@ -82,13 +82,12 @@ int cliTable(const ZQCliCommand& command, const ZQCliArgs& args) {
 
   // Reading cells changes nothing (the colours read the records' codes and
   // build no tree), so rows are made side by side.
+  std::vector<int32_t> columnCells;
+  for (const ZQText& column : columns) columnCells.push_back(ZQFernlowController::tableCellOfColumn(column));
   writer.addRows(static_cast<size_t>(controller.numberOfRowsInTableView()),
                  [&](size_t index, std::vector<ZQOptTextView>& cells) {
                    const auto row = static_cast<int32_t>(index);
-                   for (const ZQText& column : columns) {
-                     const ZQText* cell = controller.tableViewObjectValueForTableColumn(column, row);
-                     cells.push_back(cell ? ZQOptTextView(*cell) : std::nullopt);
-                   }
+                   for (const int32_t cell : columnCells) cells.push_back(controller.tableCellText(cell, row));
                    if (validate)
                      for (const char16_t* column : colouredColumns)
                        cells.push_back(colourCell(controller.tableViewWillDisplayCell(column, row)));

@@ -61,7 +61,8 @@ QVariant ZQPersonTableModel::data(const QModelIndex& index, int role) const {
   if (!controller_ || !index.isValid()) return QVariant();
   const ZQText& column = columnIdentifiers()[static_cast<size_t>(index.column())];
   if (role == Qt::DisplayRole) {
-    const ZQText* value = controller_->tableViewObjectValueForTableColumn(column, index.row());
+    const ZQOptTextView value =
+        controller_->tableCellText(ZQFernlowController::tableCellOfColumn(column), index.row());
     return value ? QVariant(toQString(*value)) : QVariant();
   }
   if (role == Qt::ForegroundRole) return colourOf(controller_->tableViewWillDisplayCell(column, index.row()));

@@ -37,23 +37,23 @@ void ZQQtTablePort::fitKeyColumn() {
   // first range with the longest length has the first of them.
   constexpr size_t kMeasured = 1000;
   constexpr size_t kMinimumRange = 1 << 14;
-  static const ZQText kId = u"id";
+  const int32_t keyCell = ZQFernlowController::tableCellOfColumn(u"id");
   struct Longest {
     size_t length = 0;
-    std::vector<const ZQText*> keys;  // the range's first keys of that length
+    std::vector<ZQTextView> keys;  // the range's first keys of that length
   };
   const auto rows = static_cast<size_t>(fittedRows_);
   const std::vector<Longest> ranges = ZQParallel::mapRanges(
       rows, ZQParallel::rangeCount(rows, kMinimumRange), [&](size_t, size_t begin, size_t end) {
         Longest longest;
         for (size_t row = begin; row < end; ++row) {
-          const ZQText* key = controller->tableViewObjectValueForTableColumn(kId, static_cast<int32_t>(row));
+          const ZQOptTextView key = controller->tableCellText(keyCell, static_cast<int32_t>(row));
           if (!key || key->size() < longest.length) continue;
           if (key->size() > longest.length) {
             longest.length = key->size();
             longest.keys.clear();
           }
-          if (longest.keys.size() < kMeasured) longest.keys.push_back(key);
+          if (longest.keys.size() < kMeasured) longest.keys.push_back(*key);
         }
         return longest;
       });
@@ -65,7 +65,7 @@ void ZQQtTablePort::fitKeyColumn() {
   for (const Longest& range : ranges) {
     if (range.length != longest) continue;
     for (size_t i = 0; i < range.keys.size() && measured < kMeasured; ++i, ++measured)
-      width = std::max(width, metrics.horizontalAdvance(toQString(*range.keys[i])));
+      width = std::max(width, metrics.horizontalAdvance(toQString(range.keys[i])));
   }
   const int padding = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 12;
   view_->setColumnWidth(0, std::max(width + padding, view_->horizontalHeader()->sectionSizeHint(0)));
