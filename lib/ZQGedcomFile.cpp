@@ -807,7 +807,7 @@ ZQOptText decodeReading(std::string_view data, ZQGedcomErrors* errors, Reading& 
 ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop) {
   auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   try {
-    std::optional<std::string> bytes = ZQFileReader::readAll(path, &ranOutOfMemory_);
+    std::optional<ZQFileBytes> bytes = ZQFileReader::readBytes(path, &ranOutOfMemory_);
     if (!bytes) {
       errors()->addError(ZQGedcomErrorCantReadSource, 0);
       reportCannotRead(*errors(), "the file cannot be read");
@@ -815,7 +815,7 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* sto
     }
     if (stopped()) return;
     path_ = path;
-    *string_ = decodeData(*bytes, errors());
+    *string_ = decodeData(bytes->view(), errors());
     bytes.reset();  // the bytes are not needed while the records are built
     if (stopped()) {
       path_.reset();

@@ -6,9 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/ZQFileBytes.h"
+
 class ZQFileReader {
  public:
   // The file's bytes, or nothing when it cannot be read; `outOfMemory`,
   // when given, says whether that was for want of memory.
   static std::optional<std::string> readAll(const std::string& path, bool* outOfMemory = nullptr);
+  // The same into a buffer of its own that nothing clears before the reads
+  // fill it (a string is cleared on one thread first): a large file's pages
+  // are first written by the reads themselves, side by side.
+  static std::optional<ZQFileBytes> readBytes(const std::string& path, bool* outOfMemory = nullptr);
 };
