@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomName.h"
 #include "ZQGedcomRecordSet.h"
+#include "ZQHeadlessViewer.h"
 #include "ZQIndiSorter.h"
 #include "ZQNameWordSearch.h"
 #include "platform/ZQLog.h"
@@ -137,3 +140,43 @@ void BM_WordSearch(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_WordSearch)->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A header click on a real file's whole table, as the window does it: the
+// file named by FERNLOW_SORT_FILE (e.g. build/bench-data/royal-x300.ged,
+// 903,000 persons), opened once; each run clicks the column once (a sort)
+// and another column, untimed, so that the next click sorts again.
+std::unique_ptr<ZQHeadlessViewer>& sortFileViewer() {
+  static std::unique_ptr<ZQHeadlessViewer> viewer = [] {
+    std::unique_ptr<ZQHeadlessViewer> opened;
+    const char* path = std::getenv("FERNLOW_SORT_FILE");
+    if (!path) return opened;
+    static std::FILE* null = std::fopen("/dev/null", "w");
+    ZQLog::setOutput(null, ZQLog::Style::Stamped);
+    opened = std::make_unique<ZQHeadlessViewer>();
+    opened->controller.applicationOpenFile(fromUtf8(path));
+    return opened;
+  }();
+  return viewer;
+}
+
+void BM_FileHeaderClick(benchmark::State& state, const char16_t* column) {
+  ZQHeadlessViewer* viewer = sortFileViewer().get();
+  if (!viewer) {
+    state.SkipWithError("set FERNLOW_SORT_FILE to a GEDCOM file");
+    return;
+  }
+  const char16_t* other = ZQTextView(column) == u"id" ? u"name" : u"id";
+  for (auto _ : state) {
+    viewer->controller.tableViewDidClickTableColumn(column);
+    state.PauseTiming();
+    viewer->controller.tableViewDidClickTableColumn(other);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(viewer->controller.numberOfRowsInTableView());
+}
+BENCHMARK_CAPTURE(BM_FileHeaderClick, name, u"name")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileHeaderClick, birthYear, u"birthYear")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileHeaderClick, birthPlace, u"birthPlace")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileHeaderClick, deathYear, u"deathYear")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileHeaderClick, deathPlace, u"deathPlace")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileHeaderClick, id, u"id")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

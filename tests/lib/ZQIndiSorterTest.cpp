@@ -91,6 +91,27 @@ TEST(ZQIndiSorter, ManyDistinctNamesKeyedSideBySide) {
   }
 }
 
+// Enough persons that they are keyed and sorted in ranges side by side, with
+// all the ties of variedPersons: the order must be the one thread's, which
+// the tests above hold to the comparators.
+TEST(ZQIndiSorter, RangesSideBySideGiveTheOneThreadOrder) {
+  ZQLogCapture quiet;
+  auto set = std::make_unique<ZQGedcomRecordSet>(u16(variedPersons(110000)), nullptr);
+  std::vector<ZQGedcomIndiRecord*> persons = set->indiRecords();
+  std::shuffle(persons.begin(), persons.end(), std::mt19937(5));
+  for (void (*sort)(std::vector<ZQGedcomIndiRecord*>&) : {ZQIndiSorter::sortByName, ZQIndiSorter::sortByBirthYear}) {
+    std::vector<ZQGedcomIndiRecord*> alone = persons;
+    {
+      ThreadLimitScope limit(1);
+      sort(alone);
+    }
+    ThreadLimitScope limit(8);
+    std::vector<ZQGedcomIndiRecord*> sideBySide = persons;
+    sort(sideBySide);
+    EXPECT_EQ(sideBySide, alone);
+  }
+}
+
 TEST(ZQIndiSorter, EmptyAndNullEntries) {
   std::vector<ZQGedcomIndiRecord*> none;
   ZQIndiSorter::sortByName(none);
