@@ -1,6 +1,7 @@
 // Classification and decoding of a file's bytes, on generated blocks of
 // about 16 MB. The log goes to /dev/null with the desktop program's stamps,
-// so the per-byte log lines cost what they cost in the viewer.
+// so the per-byte log lines cost what they cost in the viewer; the Bare
+// ones write it as the command-line tool does.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,31 @@ const std::string& utf16Block() {
   return block;
 }
 
+// The UTF-8 block's text in UTF-16: every accent gives a byte from 0x80 up
+// and breaks the run of bad-UTF-8 lines that its zero bytes log, as in a
+// real file.
+const std::string& utf16AccentedBlock() {
+  static const std::string block = [] {
+    const std::string& source = utf8Block();
+    std::string bytes = "\xFF\xFE";
+    for (size_t i = 0; i < source.size(); ++i) {
+      auto c = static_cast<unsigned char>(source[i]);
+      unsigned unit = c;
+      if (c >= 0xC0 && i + 1 < source.size()) unit = (c & 0x1F) << 6 | (static_cast<unsigned char>(source[++i]) & 0x3F);
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+  }();
+  return block;
+}
+
+// The command-line tool's log: bare lines.
+void logToNullBare() {
+  static std::FILE* null = std::fopen("/dev/null", "w");
+  ZQLog::setOutput(null, ZQLog::Style::Bare);
+}
+
 void logToNull() {
   static std::FILE* null = std::fopen("/dev/null", "w");
   ZQLog::setOutput(null, ZQLog::Style::Stamped);
@@ -94,8 +120,8 @@ void classify(benchmark::State& state, const std::string& bytes, ZQDeliverableKi
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void decode(benchmark::State& state, const std::string& bytes) {
-  logToNull();
+void decode(benchmark::State& state, const std::string& bytes, void (*logTo)() = logToNull) {
+  logTo();
   for (auto _ : state) {
     ZQOptText text = ZQGedcomFile::decodeData(bytes, nullptr);
     benchmark::DoNotOptimize(text);
@@ -132,6 +158,9 @@ void BM_DecodeUtf8(benchmark::State& state) { decode(state, utf8Block()); }
 void BM_DecodeAnsel(benchmark::State& state) { decode(state, anselBlock()); }
 void BM_DecodeWindows1252(benchmark::State& state) { decode(state, windows1252Block()); }
 void BM_DecodeUtf16(benchmark::State& state) { decode(state, utf16Block()); }
+void BM_DecodeUtf16Accented(benchmark::State& state) { decode(state, utf16AccentedBlock()); }
+void BM_DecodeUtf16AccentedBare(benchmark::State& state) { decode(state, utf16AccentedBlock(), logToNullBare); }
+void BM_DecodeUtf8Bare(benchmark::State& state) { decode(state, utf8Block(), logToNullBare); }
 
 }  // namespace
 
@@ -147,3 +176,6 @@ BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeAnsel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeWindows1252)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeUtf16Accented)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeUtf16AccentedBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeUtf8Bare)->Unit(benchmark::kMillisecond)->UseRealTime();

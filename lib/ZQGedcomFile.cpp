@@ -137,10 +137,10 @@ class HighByteLines {
 // The classifier's reports of bad bytes come in long runs of one line (a
 // UTF-16 file has a zero byte at every other place): a run is written once,
 // with its length, when another line ends it.
-constexpr const char* kBadTypeOne = "bad UTF-8 type one: ";
-constexpr const char* kBadTypeTwo = "bad UTF-8 type two: ";
+constexpr std::string_view kBadTypeOne = "bad UTF-8 type one: ";
+constexpr std::string_view kBadTypeTwo = "bad UTF-8 type two: ";
 
-void logBadUtf8(const char* type, unsigned char b, uint64_t times) {
+void logBadUtf8(std::string_view type, unsigned char b, uint64_t times) {
   if (times > 0) LogLine().text(type).number(b).write(times);
 }
 
@@ -190,6 +190,39 @@ ByteCounts sumOf(const std::vector<ByteCounts>& parts) {
   return total;
 }
 
+// Moves `at` over the blocks of 16 bytes from it that hold nothing but
+// printable ASCII, line ends and zero bytes, and gives the number of zero
+// bytes passed. Outside a UTF-8 sequence each of these bytes but the zeros
+// is good, and each zero is bad in the same way; the text of a UTF-16 file
+// is almost nothing else. Sixteen bytes at a time (SIMD).
+uint64_t skipAsciiAndZeroBlocks(std::string_view data, size_t& at) {
+  uint64_t zeros = 0;
+#if defined(__SSE2__)
+  for (; at + 16 <= data.size(); at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + at));
+    // With no byte from 0x80 up the signed compares below see the bytes as they are.
+    if (_mm_movemask_epi8(block) != 0) break;
+    const __m128i zero = _mm_cmpeq_epi8(block, _mm_setzero_si128());
+    const __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(0x7F)),
+                                               _mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)));
+    const __m128i lineEnd = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\v'))),
+        _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(zero, printable), lineEnd)) != 0xFFFF) break;
+    // The bits of the 16-bit mask added in place (no popcount instruction in plain x86-64).
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(zero));
+    bits -= (bits >> 1) & 0x5555;
+    bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+    bits = (bits + (bits >> 4)) & 0x0F0F;
+    zeros += (bits + (bits >> 8)) & 0x1F;
+  }
+#else
+  (void)data;
+  (void)at;
+#endif
+  return zeros;
+}
+
 // The bytes of one range that are not well-formed UTF-8, with their log
 // lines; every other byte is good UTF-8.
 int64_t badUtf8InRange(std::string_view data) {
@@ -198,28 +231,36 @@ int64_t badUtf8InRange(std::string_view data) {
   const bool logging = ZQLog::enabled();
   // The run of bad-byte lines being counted (locals: the loop keeps them
   // in registers).
-  const char* runType = nullptr;
+  const std::string_view* runType = &kBadTypeOne;
   unsigned char runByte = 0;
   uint64_t runLength = 0;
-  const auto badByte = [&](const char* type, unsigned char b) {
-    ++bad;
+  const auto badBytes = [&](const std::string_view& type, unsigned char b, uint64_t count) {
+    bad += static_cast<int64_t>(count);
     if (!logging) return;
-    if (type == runType && b == runByte) {
-      ++runLength;
+    if (&type == runType && b == runByte) {
+      runLength += count;
       return;
     }
-    logBadUtf8(runType, runByte, runLength);
-    runType = type;
+    logBadUtf8(*runType, runByte, runLength);
+    runType = &type;
     runByte = b;
-    runLength = 1;
+    runLength = count;
   };
   int expected = 0;  // UTF-8 continuation bytes still expected
   size_t i = 0;
+  // Where the byte-by-byte reading gives way to whole blocks again: a block
+  // that holds other bytes is read byte by byte, not tried again at each
+  // of its bytes.
+  size_t bytewiseUntil = 0;
   while (i < data.size()) {
     // Printable ASCII outside a UTF-8 sequence, nearly every byte of a file,
     // is good in all three: runs of it take a loop of their own, the rest
     // of this one stays out of it.
     if (expected == 0) {
+      if (i >= bytewiseUntil) {
+        if (const uint64_t zeros = skipAsciiAndZeroBlocks(data, i)) badBytes(kBadTypeTwo, 0, zeros);
+        bytewiseUntil = i + 16;
+      }
       while (i < data.size() && (kByteClasses[static_cast<unsigned char>(data[i])] & kAsciiByte)) ++i;
       if (i == data.size()) break;
     }
@@ -228,7 +269,7 @@ int64_t badUtf8InRange(std::string_view data) {
       if ((b & 0xC0) == 0x80) {
         --expected;
       } else {
-        badByte(kBadTypeOne, b);
+        badBytes(kBadTypeOne, b, 1);
         expected = 0;
       }
     } else if (b >= 0xC0 && b <= 0xDF) {
@@ -238,10 +279,10 @@ int64_t badUtf8InRange(std::string_view data) {
     } else if (b >= 0xF0 && b <= 0xF4) {
       expected = 3;
     } else {
-      badByte(kBadTypeTwo, b);
+      badBytes(kBadTypeTwo, b, 1);
     }
   }
-  logBadUtf8(runType, runByte, runLength);
+  logBadUtf8(*runType, runByte, runLength);
   return bad;
 }
 
