@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "ZQMainWindow.h"
+#include "platform/ZQMemory.h"
 
 namespace {
 
@@ -51,6 +52,11 @@ QAction* validateAction(ZQMainWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the viewer's own main does: without it every thread's heap grows a
+  // page range at a time, and the load's threads wait on each other's
+  // mprotect calls.
+  ZQMemory::growHeapInLargeSteps();
+  ZQMemory::prepareForRunningOut();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("FernlowOpenTiming"));
   if (argc != 2) {
