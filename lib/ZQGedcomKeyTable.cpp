@@ -8,6 +8,7 @@ namespace {
 
 // Fewer records than this are entered on one thread.
 constexpr size_t kMinimumRange = 4096;
+constexpr size_t kKeyAhead = 8;
 
 }  // namespace
 
@@ -44,7 +45,12 @@ ZQGedcomKeyTable::ZQGedcomKeyTable(std::span<const Input> records) : entries_(ne
     index.reserve(keys);
     Repeats& found = repeats[shard];
     for (const Buckets& range : buckets) {
-      for (const uint32_t number : range[shard]) {
+      const std::vector<uint32_t>& numbers = range[shard];
+      for (size_t i = 0; i < numbers.size(); ++i) {
+        // Entering a key copies its text into its slot: the texts of the
+        // keys a few on are fetched meanwhile (prefetch).
+        if (i + kKeyAhead < numbers.size()) __builtin_prefetch(records[numbers[i + kKeyAhead]].keyData);
+        const uint32_t number = numbers[i];
         const Input& in = records[number];
         if (index.tryAdd(in.key(), in.hash, &entries_[number])) continue;
         const auto first = static_cast<uint32_t>(index.find(in.key(), in.hash) - entries_.get());

@@ -63,9 +63,8 @@ class ZQGedcomKeyTable {
   // The number of the first record of `kind` whose key has this key number, or kNone.
   uint32_t firstOfKind(Kind kind, uint32_t keyNumber) const;
 
-  // See ZQKeyIndex: the slot of a hash, then the key in it.
+  // See ZQKeyIndex: the slot of a hash.
   void prefetch(uint32_t hash) const { shardOf(hash).prefetch(hash); }
-  void prefetchKey(uint32_t hash) const { shardOf(hash).prefetchKey(hash); }
 
  private:
   struct Entry {

@@ -113,7 +113,6 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
     const auto resolve = [&] {
       for (size_t j = 0; j < batched; ++j) {
         if (j + kLookAhead < batched) keys.prefetch(batch[j + kLookAhead].hash);
-        if (j + kLookAhead / 2 < batched) keys.prefetchKey(batch[j + kLookAhead / 2].hash);
         batch[j].link->target = keys.numberOf(batch[j].value, batch[j].hash);
       }
       batched = 0;

@@ -4,14 +4,19 @@
 // thousand keys; a heap node per entry, as std::unordered_map makes, cost
 // more to build and to search than the checks that use the index.
 //
-// The index holds views of the keys: each key text must stay put as long
-// as the index (the record set enters the records' own keys).
+// A slot holds a short key itself (inline): a search compares it without a
+// second wait on memory for the key's text elsewhere, which was most of
+// the time a lookup took. Longer keys are views, listed beside the slots:
+// their texts must stay put as long as the index (the record set enters
+// the records' own keys).
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
@@ -35,8 +40,16 @@ class ZQKeyIndex {
     reserve(size_ + 1);
     Slot* slot = &slots_[hash & mask()];
     for (; slot->record; slot = next(slot))
-      if (slot->hash == hash && slot->key() == key) return false;
-    *slot = Slot{key.data(), static_cast<uint32_t>(key.size()), hash, record};
+      if (slot->hash == hash && holds(*slot, key)) return false;
+    *slot = Slot{record, hash, kLong, {}};
+    if (fitsInline(key)) {
+      slot->size = static_cast<uint8_t>(key.size());
+      for (size_t i = 0; i < key.size(); ++i) slot->bytes[i] = static_cast<uint8_t>(key[i]);
+    } else {
+      const auto place = static_cast<uint32_t>(longKeys_.size());
+      longKeys_.push_back(key);
+      std::memcpy(slot->bytes, &place, sizeof place);
+    }
     ++size_;
     return true;
   }
@@ -46,7 +59,7 @@ class ZQKeyIndex {
   Record* find(ZQTextView key, uint32_t hash) const {
     if (size_ == 0) return nullptr;
     for (const Slot* slot = &slots_[hash & mask()]; slot->record; slot = next(slot))
-      if (slot->hash == hash && slot->key() == key) return slot->record;
+      if (slot->hash == hash && holds(*slot, key)) return slot->record;
     return nullptr;
   }
   bool contains(ZQTextView key) const { return find(key) != nullptr; }
@@ -57,22 +70,40 @@ class ZQKeyIndex {
   void prefetch(uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask()]);
   }
-  // The second step, once the slot is near: brings the key text it holds,
-  // which a search compares, towards the cache.
-  void prefetchKey(uint32_t hash) const {
-    if (slots_.empty()) return;
-    const Slot& slot = slots_[hash & mask()];
-    if (slot.record) __builtin_prefetch(slot.keyData);
-  }
 
  private:
+  // 24 bytes. A key of at most kInlineUnits units, each below 0x100, is
+  // kept in `bytes`, a unit a byte; any other key is a view in longKeys_,
+  // whose place `bytes` holds.
+  static constexpr size_t kInlineUnits = 11;
+  static constexpr uint8_t kLong = 0xFF;
   struct Slot {
-    const char16_t* keyData;
-    uint32_t keySize;
-    uint32_t hash;
     Record* record;  // null: a free slot
-    ZQTextView key() const { return ZQTextView(keyData, keySize); }
+    uint32_t hash;
+    uint8_t size;  // of an inline key, else kLong
+    uint8_t bytes[kInlineUnits];
   };
+  static_assert(sizeof(Slot) == 24);
+
+  static bool fitsInline(ZQTextView key) {
+    if (key.size() > kInlineUnits) return false;
+    for (const char16_t unit : key)
+      if (unit >= 0x100) return false;
+    return true;
+  }
+  // Whether the slot's key is `key`. A key that fits inline is always kept
+  // inline, so a slot that keeps its key otherwise holds another key.
+  bool holds(const Slot& slot, ZQTextView key) const {
+    if (slot.size == kLong) {
+      uint32_t place;
+      std::memcpy(&place, slot.bytes, sizeof place);
+      return longKeys_[place] == key;
+    }
+    if (slot.size != key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+      if (slot.bytes[i] != key[i]) return false;
+    return true;
+  }
 
   // Tables shorter than this are cleared on one thread.
   static constexpr size_t kMinimumClearRange = 1 << 17;
@@ -97,7 +128,7 @@ class ZQKeyIndex {
     ZQMemory::preferHugePages(table.get(), tableSize * sizeof(Slot));
     ZQParallel::runInRanges(tableSize, ZQParallel::rangeCount(tableSize, kMinimumClearRange),
                             [&table](size_t, size_t begin, size_t end) {
-                              std::fill(table.get() + begin, table.get() + end, Slot{nullptr, 0, 0, nullptr});
+                              std::fill(table.get() + begin, table.get() + end, Slot{});
                             });
     const std::span<Slot> old = slots_;
     std::unique_ptr<Slot[]> oldTable = std::move(table_);
@@ -113,5 +144,6 @@ class ZQKeyIndex {
 
   std::unique_ptr<Slot[]> table_;
   std::span<Slot> slots_;
+  std::vector<ZQTextView> longKeys_;
   size_t size_ = 0;
 };
