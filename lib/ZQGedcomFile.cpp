@@ -22,6 +22,7 @@
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQFileReader.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQLogTurns.h"
 #include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
@@ -147,6 +148,12 @@ void logBadUtf8(std::string_view type, unsigned char b, uint64_t times) {
 // Byte files smaller than this are read in one piece; larger ones in ranges
 // side by side, whose counts add up and whose log lines join in order.
 constexpr size_t kMinimumByteRange = 1 << 20;
+
+// The log lines a range of the dump or of the classification holds until
+// its turn, in bytes for each byte it reads (see ZQLogTurns::Allowance).
+// A UTF-8 file with accented names logs a line of some 60 bytes held for
+// one byte in twenty; bytes that log more make the range wait.
+constexpr size_t kLogHeldPerByte = 3;
 
 // Where ranges of the bytes may start for the UTF-8 classification and
 // decoding: after a byte below 0x80 no sequence is open, whatever came
@@ -303,6 +310,7 @@ Classification classify(std::string_view data) {
   // Only bytes that are not printable ASCII can be bad UTF-8.
   if (notPlainAscii > 0) {
     const std::vector<size_t> starts = sequenceStarts(data);
+    const ZQLogTurns::Allowance allowance(kLogHeldPerByte * (data.size() / (starts.size() - 1)));
     const std::vector<int64_t> parts = ZQParallel::mapBetween(
         starts, [data](size_t, size_t begin, size_t end) { return badUtf8InRange(data.substr(begin, end - begin)); });
     for (const int64_t bad : parts) c.badUtf8 += bad;
@@ -948,6 +956,7 @@ ByteCounts dumpBytes(std::string_view data, std::string_view label) {
   // second reading, most of the dump's time, is left out.
   if (!ZQLog::enabled()) return sumOf(parts);
   ZQLog::write(fmt::format("Histogram -- {}", label));
+  const ZQLogTurns::Allowance allowance(kLogHeldPerByte * (data.size() / ranges));
   const std::vector<int64_t> firstLine = ZQParallel::firstLines(
       parts, int64_t{1}, [](const ByteCounts& counter) { return counter[0x0A] + counter[0x0D]; });
   ZQParallel::runInRanges(data.size(), ranges, [&](size_t range, size_t begin, size_t end) {

@@ -167,7 +167,7 @@ void ZQLogBatch::add(std::string_view line, uint64_t times, bool mayNeedEscape) 
     text_.push_back('\n');
     needsEscape_ = needsEscape_ || (mayNeedEscape && needsEscape(line));
   }
-  if (turns_ && heldBytes() >= ZQLogTurns::kHeldBytes) {
+  if (turns_ && heldBytes() >= turns_->heldBytes()) {
     turns_->waitForTurn(turnIndex_);
     writeOut();
   }
@@ -187,16 +187,29 @@ void ZQLog::writeLocked(const ZQLogBatch& batch) {
   if (!out.hasStream()) return;
   // The lines share the stamp of this moment, until a write takes a new one.
   out.stampNow();
+  // Lines lent with their newlines. Bare lines that came once each lie one
+  // after the other in the text: such a stretch is lent as one.
+  const bool bare = !out.stamped() && !batch.needsEscape_;
+  const char* const text = batch.text_.data();
+  size_t stretchStart = 0, stretchEnd = 0;
   for (const ZQLogBatch::Run& run : batch.runs_) {
+    if (bare && run.times == 1 && run.start == stretchEnd && stretchEnd > stretchStart) {
+      stretchEnd += run.length + 1;
+      continue;
+    }
+    if (stretchEnd > stretchStart) out.addLentLine(std::string_view(text + stretchStart, stretchEnd - stretchStart), 1);
+    stretchStart = stretchEnd = 0;
     const std::string_view line = batch.textOf(run);
     if (batch.needsEscape_ && needsEscape(line)) {
       out.addLine(escapeControls(line), run.times);
+    } else if (bare && run.times == 1) {
+      stretchStart = run.start;
+      stretchEnd = run.start + run.length + 1;
     } else {
-      // Lent with its newline: lines that came once each, one after the
-      // other in the text, join into one piece.
       out.addLentLine(std::string_view(line.data(), line.size() + 1), run.times);
     }
   }
+  if (stretchEnd > stretchStart) out.addLentLine(std::string_view(text + stretchStart, stretchEnd - stretchStart), 1);
   out.writeLent();
   out.writeIfHolding(kFlushThreshold);
 }

@@ -34,6 +34,7 @@ class ZQLogOutput {
   // nowhere), stamped or bare.
   void setStream(std::FILE* stream, bool stamped);
   bool hasStream() const { return stream_ != nullptr; }
+  bool stamped() const { return stamped_; }
 
   // Takes the stamp of this moment for the lines that follow.
   void stampNow();

@@ -2,7 +2,16 @@
 
 #include "platform/ZQLog.h"
 
-ZQLogTurns::ZQLogTurns(std::vector<ZQLogBatch>& batches) : batches_(batches), done_(batches.size(), false) {
+#include <algorithm>
+
+thread_local size_t ZQLogTurns::allowance_ = ZQLogTurns::kHeldBytes;
+
+ZQLogTurns::Allowance::Allowance(size_t bytes) : previous_(allowance_) { allowance_ = std::max(bytes, kHeldBytes); }
+
+ZQLogTurns::Allowance::~Allowance() { allowance_ = previous_; }
+
+ZQLogTurns::ZQLogTurns(std::vector<ZQLogBatch>& batches)
+    : batches_(batches), heldBytes_(allowance_), done_(batches.size(), false) {
   for (size_t i = 0; i < batches_.size(); ++i) batches_[i].takeTurns(this, i);
 }
 

@@ -16,6 +16,7 @@
 
 #include "TestSupport.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQLogTurns.h"
 #include "platform/ZQParallel.h"
 
 namespace {
@@ -173,4 +174,33 @@ TEST(ZQLogOutput, WaitsForANonBlockingPipe) {
   }
   EXPECT_EQ(received.size(), expected.size());
   EXPECT_TRUE(received == expected);
+}
+
+// Ranges that log more than a batch may hold wait for their turn, within
+// the usual bound and within a larger allowance, and every line still
+// comes out in the order of one pass.
+TEST(ZQLogOutput, RangesBeyondWhatTheyMayHoldKeepTheOrder) {
+  constexpr size_t kRanges = 3;
+  constexpr int kLines = 200000;  // some 6 MB held by each range
+  auto logMany = [](size_t range) {
+    for (int i = 0; i < kLines; ++i) ZQLog::writePlain("range " + std::to_string(range) + " line " + std::to_string(i));
+  };
+  std::string expected;
+  for (size_t range = 0; range < kRanges; ++range)
+    for (int i = 0; i < kLines; ++i) expected += "range " + std::to_string(range) + " line " + std::to_string(i) + "\n";
+  for (const size_t allowance : {size_t{0}, size_t{64} << 20}) {
+    SCOPED_TRACE(allowance);
+    const ZQLogTurns::Allowance allowed(allowance);
+    ThreadLimitScope limit(kRanges);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ZQLog::setOutput(file, ZQLog::Style::Bare);
+    ZQParallel::run(kRanges, logMany);
+    ZQLog::flush();
+    ZQLog::setOutput(stderr, ZQLog::Style::Stamped);
+    const std::string text = readAll(file);
+    std::fclose(file);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected);
+  }
 }
