@@ -69,7 +69,7 @@ class ZQFernlowController {
 
   // The person table's rows.
   void setupTableData(const std::vector<ZQGedcomIndiRecord*>* persons);
-  void resetPersonRowMap();
+  void resetPersonRowMap(bool numbered = false);
   void reversePersons();
 
   // The record outline's data source and delegate; a null item is the

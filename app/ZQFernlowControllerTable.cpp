@@ -213,6 +213,8 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
       cells->setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
                         natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
     }
+    // The set lists each person once, so each row's person is its own.
+    if (allPersons) cells->setRow(static_cast<int32_t>(i));
     person->setTableCells(std::move(cells));
   };
   // Each row writes only its own person's cells and reads the others, so
@@ -232,12 +234,12 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   }
   // The record set lists persons in file order, which is the ascending
   // order of "id"; sorting them by it again would change nothing.
-  if (!rows.empty()) resetPersonRowMap();
+  if (!rows.empty()) resetPersonRowMap(allPersons);
 }
 
-void ZQFernlowController::resetPersonRowMap() {
+void ZQFernlowController::resetPersonRowMap(bool numbered) {
   personRows_.clear();
-  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_, gedcomRecords_);
+  if (sortedPersonRecords_) personRows_.reset(*sortedPersonRecords_, gedcomRecords_, numbered);
 }
 
 void ZQFernlowController::renumberPersonRows() {

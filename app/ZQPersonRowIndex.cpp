@@ -14,9 +14,10 @@ int32_t rowOfPerson(const ZQGedcomIndiRecord& person) {
 
 }  // namespace
 
-void ZQPersonRowIndex::reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records) {
+void ZQPersonRowIndex::reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records,
+                             bool numbered) {
   clear();
-  renumber(rows);
+  if (!numbered) renumber(rows);
   if (records && rows == records->indiRecords()) {
     records_ = records;
     return;

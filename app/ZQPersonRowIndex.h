@@ -23,8 +23,9 @@ class ZQGedcomRecordSet;
 class ZQPersonRowIndex {
  public:
   // Enters the rows' keys (unless they are the persons of `records`) and
-  // numbers the rows; every row's person has its table cells.
-  void reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records);
+  // numbers the rows, unless they are `numbered` already (their cells hold
+  // their rows); every row's person has its table cells.
+  void reset(const std::vector<ZQGedcomIndiRecord*>& rows, const ZQGedcomRecordSet* records, bool numbered = false);
   // Numbers the rows again: the same persons in a new order.
   static void renumber(const std::vector<ZQGedcomIndiRecord*>& rows);
   void clear();

@@ -28,7 +28,16 @@ std::optional<ZQIndiTableCells::Cell> ZQIndiTableCells::cellOfKey(ZQTextView key
 
 ZQIndiTableCells::ZQIndiTableCells() = default;
 
-ZQIndiTableCells::~ZQIndiTableCells() = default;
+ZQIndiTableCells::~ZQIndiTableCells() { delete lazy_.load(std::memory_order_acquire); }
+
+ZQIndiTableCells::Lazy& ZQIndiTableCells::lazy() const {
+  Lazy* made = lazy_.load(std::memory_order_acquire);
+  if (made) return *made;
+  // Two threads may make one at once; the first to store it wins.
+  auto fresh = std::make_unique<Lazy>();
+  if (lazy_.compare_exchange_strong(made, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+  return *made;
+}
 
 void ZQIndiTableCells::setNumber(int32_t number) {
   number_ = number;
@@ -45,8 +54,8 @@ void ZQIndiTableCells::setTexts(const Texts& texts) {
     held_[Key + i] = text ? Held::Own : Held::Nothing;
     const size_t length = text ? text->size() : 0;
     if (length > 0) std::copy(text->begin(), text->end(), chars_.get() + first);
-    spans_[i] = {static_cast<uint32_t>(first), static_cast<uint32_t>(length)};
     first += length;
+    ends_[i] = static_cast<uint32_t>(first);
   }
 }
 
@@ -63,12 +72,12 @@ bool ZQIndiTableCells::readsParentCells(Cell cell) const {
 }
 
 const std::array<ZQOptText, 2>& ZQIndiTableCells::parentNames() const {
-  std::call_once(parentNamesCopied_, [this] {
-    parentNames_ = std::make_unique<std::array<ZQOptText, 2>>();
-    if (father_) (*parentNames_)[0] = displayName(*father_);
-    if (mother_) (*parentNames_)[1] = displayName(*mother_);
+  Lazy& made = lazy();
+  std::call_once(made.parentNamesCopied, [this, &made] {
+    if (father_) made.parentNames[0] = displayName(*father_);
+    if (mother_) made.parentNames[1] = displayName(*mother_);
   });
-  return *parentNames_;
+  return made.parentNames;
 }
 
 void ZQIndiTableCells::keepParentNames() {
@@ -81,7 +90,7 @@ ZQOptTextView ZQIndiTableCells::view(Cell cell) const {
     case Held::Unset:
     case Held::Nothing: return std::nullopt;
     case Held::Attribute: {
-      const ZQText* text = std::get_if<ZQText>(&(*attributes_)[cell]);
+      const ZQText* text = std::get_if<ZQText>(&lazy().attributes[cell]);
       return text ? ZQOptTextView(*text) : std::nullopt;
     }
     case Held::Own: break;
@@ -94,18 +103,18 @@ ZQOptTextView ZQIndiTableCells::view(Cell cell) const {
 }
 
 const std::array<ZQText, ZQIndiTableCells::kTextCells>& ZQIndiTableCells::shownTexts() const {
-  std::call_once(shownTextsMade_, [this] {
-    shownTexts_ = std::make_unique<std::array<ZQText, kTextCells>>();
-    for (size_t i = 0; i < kTextCells; ++i) (*shownTexts_)[i] = ZQText(ownText(static_cast<Cell>(Key + i)));
+  Lazy& made = lazy();
+  std::call_once(made.shownTextsMade, [this, &made] {
+    for (size_t i = 0; i < kTextCells; ++i) made.shownTexts[i] = ZQText(ownText(static_cast<Cell>(Key + i)));
   });
-  return *shownTexts_;
+  return made.shownTexts;
 }
 
 const ZQText* ZQIndiTableCells::text(Cell cell) const {
   switch (held_[cell]) {
     case Held::Unset:
     case Held::Nothing: return nullptr;
-    case Held::Attribute: return std::get_if<ZQText>(&(*attributes_)[cell]);
+    case Held::Attribute: return std::get_if<ZQText>(&lazy().attributes[cell]);
     case Held::Own: break;
   }
   if (isTextCell(cell)) return &shownTexts()[cell - Key];
@@ -117,14 +126,14 @@ const ZQText* ZQIndiTableCells::text(Cell cell) const {
 
 int32_t ZQIndiTableCells::number() const {
   if (held_[Id] == Held::Own) return number_;
-  const int32_t* number = held_[Id] == Held::Attribute ? std::get_if<int32_t>(&(*attributes_)[Id]) : nullptr;
+  const int32_t* number = held_[Id] == Held::Attribute ? std::get_if<int32_t>(&lazy().attributes[Id]) : nullptr;
   return number ? *number : 0;
 }
 
 const ZQNode* ZQIndiTableCells::parentRoot(Cell cell) const {
   if (cell != FatherRoot && cell != MotherRoot) return nullptr;
   if (held_[cell] == Held::Own) return parent(cell)->root().get();
-  const ZQNodeRef* root = held_[cell] == Held::Attribute ? std::get_if<ZQNodeRef>(&(*attributes_)[cell]) : nullptr;
+  const ZQNodeRef* root = held_[cell] == Held::Attribute ? std::get_if<ZQNodeRef>(&lazy().attributes[cell]) : nullptr;
   return root ? root->get() : nullptr;
 }
 
@@ -144,22 +153,21 @@ ZQAttributeValue ZQIndiTableCells::attributeOf(Cell cell) const {
 
 std::array<ZQAttributeValue, ZQIndiTableCells::Count>& ZQIndiTableCells::attributes() const {
   // A cell set by hand keeps its value; the others are made from the fields.
-  std::call_once(attributesMade_, [this] {
-    if (!attributes_) attributes_ = std::make_unique<std::array<ZQAttributeValue, Count>>();
+  Lazy& made = lazy();
+  std::call_once(made.attributesMade, [this, &made] {
     for (size_t cell = 0; cell < Count; ++cell)
-      if (held_[cell] != Held::Attribute) (*attributes_)[cell] = attributeOf(static_cast<Cell>(cell));
+      if (held_[cell] != Held::Attribute) made.attributes[cell] = attributeOf(static_cast<Cell>(cell));
   });
-  return *attributes_;
+  return made.attributes;
 }
 
 const ZQAttributeValue* ZQIndiTableCells::value(Cell cell) const {
   if (held_[cell] == Held::Unset) return nullptr;
-  if (held_[cell] == Held::Attribute) return &(*attributes_)[cell];
+  if (held_[cell] == Held::Attribute) return &lazy().attributes[cell];
   return &attributes()[cell];
 }
 
 void ZQIndiTableCells::set(Cell cell, ZQAttributeValue value) {
-  if (!attributes_) attributes_ = std::make_unique<std::array<ZQAttributeValue, Count>>();
-  (*attributes_)[cell] = std::move(value);
+  lazy().attributes[cell] = std::move(value);
   held_[cell] = Held::Attribute;
 }

@@ -22,6 +22,7 @@
 // its own; reading is safe from any thread.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -93,13 +94,26 @@ class ZQIndiTableCells {
   // Whether "father" or "mother" is the parent's name cell as the table wrote it.
   bool readsParentCells(Cell cell) const;
   ZQTextView ownText(Cell cell) const {
-    const Span span = spans_[cell - Key];
-    return ZQTextView(chars_.get() + span.first, span.size);
+    const size_t i = cell - Key;
+    const uint32_t first = i == 0 ? 0 : ends_[i - 1];
+    return ZQTextView(chars_.get() + first, ends_[i] - first);
   }
-  // Copies of the row's own texts, made at the first text().
+  // What few rows need, made for a row the first time one of them is asked
+  // for: the attribute values of every cell (at the first value() or
+  // set()), the parents' display names where they are not read from the
+  // parents' cells ([0] the father's, [1] the mother's; absent for none),
+  // and copies of the row's own texts (at the first text()).
+  struct Lazy {
+    std::once_flag attributesMade;
+    std::array<ZQAttributeValue, Count> attributes;
+    std::once_flag parentNamesCopied;
+    std::array<ZQOptText, 2> parentNames;
+    std::once_flag shownTextsMade;
+    std::array<ZQText, kTextCells> shownTexts;
+  };
+  Lazy& lazy() const;
   const std::array<ZQText, kTextCells>& shownTexts() const;
   const std::array<ZQOptText, 2>& parentNames() const;
-  // The attribute values of every cell, made at the first value() or set().
   std::array<ZQAttributeValue, Count>& attributes() const;
   ZQAttributeValue attributeOf(Cell cell) const;
 
@@ -107,21 +121,11 @@ class ZQIndiTableCells {
   int32_t number_ = 0;
   int32_t row_ = -1;
   uint32_t table_ = 0;
-  // The text cells' texts one after the other in one buffer.
-  struct Span {
-    uint32_t first;
-    uint32_t size;
-  };
-  std::array<Span, kTextCells> spans_{};
+  // The text cells' texts one after the other in one buffer, each ending
+  // where the next begins.
+  std::array<uint32_t, kTextCells> ends_{};
   std::unique_ptr<char16_t[]> chars_;
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
-  // The parents' display names where they are not read from the parents'
-  // cells: [0] the father's, [1] the mother's; absent for none.
-  mutable std::unique_ptr<std::array<ZQOptText, 2>> parentNames_;
-  mutable std::once_flag parentNamesCopied_;
-  mutable std::unique_ptr<std::array<ZQAttributeValue, Count>> attributes_;
-  mutable std::once_flag attributesMade_;
-  mutable std::unique_ptr<std::array<ZQText, kTextCells>> shownTexts_;
-  mutable std::once_flag shownTextsMade_;
+  mutable std::atomic<Lazy*> lazy_{nullptr};
 };
