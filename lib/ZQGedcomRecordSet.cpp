@@ -23,6 +23,7 @@ constexpr size_t kInitialNameRoom = 1000;
 
 // Fewer records than this are read in one piece.
 constexpr size_t kMinimumIndexRange = 4096;
+constexpr size_t kPersonAhead = 8;
 
 template <typename Record>
 Record* atPosition(const std::vector<Record*>& list, int32_t position) {
@@ -233,9 +234,10 @@ void ZQGedcomRecordSet::indexNames() {
   };
   // Every person key is listed once in indiRecords and persons are taken
   // one after the other, so a list holds the person's key already exactly
-  // when the person put it there last.
+  // when the person put it there last. The lists hold views of the persons'
+  // own keys, so that is the same view, and no key text is read.
   const auto addOnce = [](std::vector<ZQTextView>& list, ZQTextView personKey) {
-    if (list.empty() || list.back() != personKey) list.push_back(personKey);
+    if (list.empty() || list.back().data() != personKey.data()) list.push_back(personKey);
   };
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
   const std::vector<RangeNames> parts =
@@ -243,6 +245,9 @@ void ZQGedcomRecordSet::indexNames() {
     RangeNames named;
     std::unordered_map<ZQText, size_t> slotOfKey;
     for (size_t p = begin; p < end; ++p) {
+      // The persons lie where the loading threads made them: those a few
+      // on are fetched meanwhile (prefetch).
+      if (p + kPersonAhead < end) __builtin_prefetch(indiRecords_[p + kPersonAhead]);
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       bool first = true;
       person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& name) {
