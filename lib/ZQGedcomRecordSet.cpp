@@ -97,7 +97,7 @@ void ZQGedcomRecordSet::indexRecords() {
   }
   const size_t count = records_->size();
   std::unique_ptr<ZQGedcomLinkTable::RecordLines[]> recordLines(new ZQGedcomLinkTable::RecordLines[count]);
-  const std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
+  std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
   const std::span<const IndexEntry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
   for (const IndexEntry& entry : all) {
@@ -112,6 +112,7 @@ void ZQGedcomRecordSet::indexRecords() {
   famNumbers_.reserve(fams);
   keys_ = ZQGedcomKeyTable(all);
   indexAllKeys(all);
+  entries.reset();  // before the link table takes its memory
   links_ = ZQGedcomLinkTable(std::span(recordLines.get(), count), keys_, declaresGedcom7_);
 }
 
@@ -254,8 +255,8 @@ void ZQGedcomRecordSet::indexNames() {
         const bool isFirst = std::exchange(first, false);
         const ZQOptTextView value = name.valueText();
         if (!value || value->empty()) return;
-        // The first name is parsed already.
-        ZQText nameKey = isFirst ? person->gedcomName()->key() : ZQGedcomName(value).key();
+        // The first name's key is made already.
+        ZQText nameKey = isFirst ? person->nameKey() : ZQGedcomName(value).key();
         const auto [slot, isNew] = slotOfKey.try_emplace(std::move(nameKey), named.keys.size());
         if (isNew) {
           named.keys.push_back(slot->first);
