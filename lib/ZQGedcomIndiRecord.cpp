@@ -1,6 +1,6 @@
 #include "ZQGedcomIndiRecord.h"
 
-#include "ZQGedcomName.h"
+#include <algorithm>
 
 ZQGedcomIndiRecord::ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
     : ZQGedcomRecord(std::move(root), errors) {
@@ -30,7 +30,18 @@ const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key
 }
 
 void ZQGedcomIndiRecord::parseName() {
-  if (const Line* name = firstChild(u"NAME")) gedcomName_ = std::make_unique<ZQGedcomName>(name->valueText());
+  const Line* name = firstChild(u"NAME");
+  if (!name) return;
+  gedcomName_.emplace(name->valueText());
+  const ZQText key = gedcomName_->key();
+  if (key.size() > nameKey_.size()) return;
+  std::copy(key.begin(), key.end(), nameKey_.begin());
+  nameKeySize_ = static_cast<uint8_t>(key.size());
+}
+
+ZQText ZQGedcomIndiRecord::nameKey() const {
+  if (nameKeySize_ != kNoKey) return ZQText(nameKey_.data(), nameKeySize_);
+  return gedcomName_ ? gedcomName_->key() : ZQText();
 }
 
 void ZQGedcomIndiRecord::collectLines(const ZQGedcomNode* root) const {

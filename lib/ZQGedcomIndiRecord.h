@@ -1,16 +1,17 @@
 #pragma once
 // A person record (INDI): its NAME, FAMC and FAMS lines and its first SEX
 // line, all level-1 lines of its tree, collected once the tree is there, and
-// the parse of its first name, made at construction. The derived values
-// shown in the person table live in files of their own.
+// the parse of its first name and that name's key, made at construction.
+// The derived values shown in the person table live in files of their own.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "ZQGedcomName.h"
 #include "ZQGedcomRecord.h"
 #include "ZQIndiTableCells.h"
-
-class ZQGedcomName;
 
 class ZQGedcomIndiRecord : public ZQGedcomRecord {
  public:
@@ -20,7 +21,9 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   ~ZQGedcomIndiRecord() override;
 
   // The parse of the first NAME value; absent without a NAME line.
-  const ZQGedcomName* gedcomName() const { return gedcomName_.get(); }
+  const ZQGedcomName* gedcomName() const { return gedcomName_ ? &*gedcomName_ : nullptr; }
+  // gedcomName()->key(); only with a NAME line.
+  ZQText nameKey() const;
   // These build the tree (see ZQGedcomRecord).
   const ZQGedcomNodes& nameArray() const { return treeLines().names; }
   const ZQGedcomNodes& famcArray() const { return treeLines().famcs; }
@@ -72,7 +75,14 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   }
   void parseName();
 
-  std::unique_ptr<ZQGedcomName> gedcomName_;
+  // Held in the person, not beside it: a large file has a name for every
+  // person, and the load and the table read them all.
+  std::optional<ZQGedcomName> gedcomName_;
+  // The name's key, made while the parse is at hand, when it is this short
+  // (it always is for a name in ASCII); kNoKey: made when asked for.
+  static constexpr uint8_t kNoKey = 0xFF;
+  std::array<char16_t, 5> nameKey_{};
+  uint8_t nameKeySize_ = kNoKey;
   std::unique_ptr<ZQIndiTableCells> tableCells_;
   mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };

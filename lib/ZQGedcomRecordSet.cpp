@@ -23,6 +23,7 @@ constexpr size_t kInitialNameRoom = 1000;
 
 // Fewer records than this are read in one piece.
 constexpr size_t kMinimumIndexRange = 4096;
+constexpr size_t kPersonAhead = 8;
 
 template <typename Record>
 Record* atPosition(const std::vector<Record*>& list, int32_t position) {
@@ -96,7 +97,7 @@ void ZQGedcomRecordSet::indexRecords() {
   }
   const size_t count = records_->size();
   std::unique_ptr<ZQGedcomLinkTable::RecordLines[]> recordLines(new ZQGedcomLinkTable::RecordLines[count]);
-  const std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
+  std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
   const std::span<const IndexEntry> all(entries.get(), count);
   size_t indis = 0, fams = 0, sours = 0;
   for (const IndexEntry& entry : all) {
@@ -111,6 +112,7 @@ void ZQGedcomRecordSet::indexRecords() {
   famNumbers_.reserve(fams);
   keys_ = ZQGedcomKeyTable(all);
   indexAllKeys(all);
+  entries.reset();  // before the link table takes its memory
   links_ = ZQGedcomLinkTable(std::span(recordLines.get(), count), keys_, declaresGedcom7_);
 }
 
@@ -233,9 +235,10 @@ void ZQGedcomRecordSet::indexNames() {
   };
   // Every person key is listed once in indiRecords and persons are taken
   // one after the other, so a list holds the person's key already exactly
-  // when the person put it there last.
+  // when the person put it there last. The lists hold views of the persons'
+  // own keys, so that is the same view, and no key text is read.
   const auto addOnce = [](std::vector<ZQTextView>& list, ZQTextView personKey) {
-    if (list.empty() || list.back() != personKey) list.push_back(personKey);
+    if (list.empty() || list.back().data() != personKey.data()) list.push_back(personKey);
   };
   const size_t ranges = ZQParallel::rangeCount(indiRecords_.size(), kMinimumIndexRange);
   const std::vector<RangeNames> parts =
@@ -243,14 +246,17 @@ void ZQGedcomRecordSet::indexNames() {
     RangeNames named;
     std::unordered_map<ZQText, size_t> slotOfKey;
     for (size_t p = begin; p < end; ++p) {
+      // The persons lie where the loading threads made them: those a few
+      // on are fetched meanwhile (prefetch).
+      if (p + kPersonAhead < end) __builtin_prefetch(indiRecords_[p + kPersonAhead]);
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       bool first = true;
       person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& name) {
         const bool isFirst = std::exchange(first, false);
         const ZQOptTextView value = name.valueText();
         if (!value || value->empty()) return;
-        // The first name is parsed already.
-        ZQText nameKey = isFirst ? person->gedcomName()->key() : ZQGedcomName(value).key();
+        // The first name's key is made already.
+        ZQText nameKey = isFirst ? person->nameKey() : ZQGedcomName(value).key();
         const auto [slot, isNew] = slotOfKey.try_emplace(std::move(nameKey), named.keys.size());
         if (isNew) {
           named.keys.push_back(slot->first);

@@ -4,6 +4,7 @@
 // read, duplicates included.
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -352,7 +353,13 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? name->lineNumber : personLine, key,
                  name ? fmt::format("{} has a NAME line without a name", who()) : fmt::format("{} has no name", who()));
   }
-  const int32_t sex = sexValueOf(person.firstChildValue(u"SEX"));
+  // Read only for a person that a family names as a spouse: reading the
+  // value waits on memory, and many persons are no spouse.
+  std::optional<int32_t> knownSex;
+  const auto sexOf = [&] {
+    if (!knownSex) knownSex = sexValueOf(person.firstChildValue(u"SEX"));
+    return *knownSex;
+  };
 
   // Families that name the person more than once, reported once each; the
   // first family that lists the person as a child.
@@ -440,10 +447,10 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     const auto family = [&fams] { return show(fams.valueText()); };
     const ZQGedcomFamRecord* named = familyNamedBy(link, fams);
     const auto roles = rolesIn(named);
-    if (roles.count[kHusb] > 0 && sex != 1)
+    if (roles.count[kHusb] > 0 && sexOf() != 1)
       addError(errors, ZQGedcomErrorWrongSex, personLine,
                message("INDI {} in FAM {} should be male", show(key), family()));
-    if (roles.count[kWife] > 0 && sex != 2)
+    if (roles.count[kWife] > 0 && sexOf() != 2)
       addError(errors, ZQGedcomErrorWrongSex, personLine,
                message("INDI {} in FAM {} should be female", show(key), family()));
     if (roles.count[kChil] > 0)
@@ -458,8 +465,8 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     const auto fam = [named] { return utf8(named->key()); };
     // Recorded as the other sex contradicts the family; recorded as neither is doubtful.
     const auto reportSex = [&](const char* role, int32_t wanted, const char* wantedName, const char* otherName) {
-      if (sex == wanted) return;
-      if (sex != 0)
+      if (sexOf() == wanted) return;
+      if (sexOf() != 0)
         addProblemTo(errors, ZQProblemSeverity::Error, "sex-conflict", fams.lineNumber, key,
                      fmt::format("{} is the {} in {} but is recorded as {}", who(), role, fam(), otherName));
       else
