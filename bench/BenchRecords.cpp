@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "BenchRecordsText.h"
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomNode.h"
@@ -51,6 +53,31 @@ void BM_ParseLines(benchmark::State& state) {
     benchmark::DoNotOptimize(table.size());
   }
   setCounters(state, lines.size());
+}
+
+// The work a load does for every line of a text it keeps: find the line's
+// end, cut it into its parts and keep them in a line table, values and keys
+// as views into the text (one thread, no records).
+void BM_CutAndParseText(benchmark::State& state) {
+  const ZQText& text = familiesText();
+  const std::shared_ptr<const void> owner(&text, [](const void*) {});
+  size_t lines = 0;
+  for (auto _ : state) {
+    ZQGedcomLineTable table(owner, text);
+    table.reserve(ZQUnicode::countLineEnds(text) + 1);
+    ZQGedcomNode::Parts parts;
+    ZQOptText error;
+    int32_t number = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+      const size_t end = ZQUnicode::findLineEnd(text, pos);
+      ++number;
+      if (ZQGedcomNode::parse(ZQTextView(text).substr(pos, end - pos), parts, error)) table.add(parts, number);
+      pos = end + 1;
+    }
+    lines = static_cast<size_t>(number);
+    benchmark::DoNotOptimize(table.size());
+  }
+  setCounters(state, lines);
 }
 
 void BM_GroupRecords(benchmark::State& state) {
@@ -145,6 +172,7 @@ void BM_LoadShape(benchmark::State& state) {
 
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CutAndParseText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GroupRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GroupText)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildTrees)->Unit(benchmark::kMillisecond)->UseRealTime();

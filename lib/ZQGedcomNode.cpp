@@ -41,34 +41,27 @@ void ZQGedcomNode::setKey(ZQOptText key) {
 
 namespace {
 
-// parse() runs once for each of a file's million lines: its steps are
-// inlined into it.
-[[gnu::always_inline]] inline void skipWhite(ZQTextView line, size_t& pos) {
-  while (pos < line.size() && ZQUnicode::isWhite(line[pos])) ++pos;
+// parse() runs once for each of a file's million lines: it walks the line
+// with pointers and its steps are inlined into it.
+
+// ZQUnicode::isWhite, with printable ASCII (nearly every unit of a line)
+// decided by one test.
+[[gnu::always_inline]] inline bool isWhiteUnit(char16_t c) {
+  if (static_cast<char16_t>(c - u'!') <= u'~' - u'!') return false;
+  return ZQUnicode::isWhite(c);
 }
 
-[[gnu::always_inline]] inline ZQTextView readToken(ZQTextView line, size_t& pos) {
-  const size_t start = pos;
-  while (pos < line.size() && !ZQUnicode::isWhite(line[pos])) ++pos;
-  return line.substr(start, pos - start);
+[[gnu::always_inline]] inline const char16_t* skipWhite(const char16_t* at, const char16_t* end) {
+  while (at != end && isWhiteUnit(*at)) ++at;
+  return at;
+}
+
+[[gnu::always_inline]] inline const char16_t* tokenEnd(const char16_t* at, const char16_t* end) {
+  while (at != end && !isWhiteUnit(*at)) ++at;
+  return at;
 }
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// Reads the level at `pos` as ZQUnicode::scanInt reads it; nearly every
-// line's is one digit, read here without the call. Into `level` rather
-// than an optional: the two ways of reading met in an optional on the
-// stack, whose read stalled on store forwarding (see parse in the header).
-[[gnu::always_inline]] inline bool readLevel(ZQTextView line, size_t& pos, int32_t& level) {
-  if (pos + 1 < line.size() && isDigit(line[pos]) && !isDigit(line[pos + 1])) {
-    level = line[pos++] - u'0';
-    return true;
-  }
-  const std::optional<int32_t> scanned = ZQUnicode::scanInt(line, pos);
-  if (!scanned) return false;
-  level = *scanned;
-  return true;
-}
 
 }  // namespace
 
@@ -79,33 +72,53 @@ bool ZQGedcomNode::parse(ZQTextView line, Parts& parts, ZQOptText& error) {
     error = ZQText(ZQGedcomErrorLineSyntax);
     return false;
   };
-  if (line.empty()) return fail();
-  size_t pos = 0;
-  skipWhite(line, pos);
-  if (pos == line.size()) {  // a blank line is not an error
+  const char16_t* const begin = line.data();
+  const char16_t* const end = begin + line.size();
+  if (begin == end) return fail();
+  const char16_t* at = skipWhite(begin, end);
+  if (at == end) {  // a blank line is not an error
     error.reset();
     return false;
   }
-  if (!readLevel(line, pos, parts.level) || pos == line.size()) return fail();
-  skipWhite(line, pos);
-  if (pos == line.size()) return fail();
-
-  parts.key.reset();
-  parts.tag = readToken(line, pos);
-  parts.value.reset();
-  if (isCrossReference(parts.tag)) {
-    parts.key = parts.tag;
-    skipWhite(line, pos);
-    if (pos == line.size()) return fail();
-    parts.tag = readToken(line, pos);
+  // The level as ZQUnicode::scanInt reads it; nearly every line's is one
+  // digit, read here without the call. Into its field rather than through
+  // an optional: the two ways of reading met in an optional on the stack,
+  // whose read stalled on store forwarding (see parse in the header).
+  if (end - at >= 2 && isDigit(at[0]) && !isDigit(at[1])) {
+    parts.level = at[0] - u'0';
+    ++at;
+  } else {
+    size_t pos = static_cast<size_t>(at - begin);
+    const std::optional<int32_t> scanned = ZQUnicode::scanInt(line, pos);
+    if (!scanned) return fail();
+    parts.level = *scanned;
+    at = begin + pos;
   }
-  if (parts.tag.size() < 2) return fail();
+  if (at == end) return fail();
+  at = skipWhite(at, end);
+  if (at == end) return fail();
 
-  skipWhite(line, pos);
-  if (pos < line.size()) {
-    size_t end = line.size();
-    while (end > pos && ZQUnicode::isWhite(line[end - 1])) --end;
-    parts.value = line.substr(pos, end - pos);
+  const char16_t* tokenStart = at;
+  at = tokenEnd(at, end);
+  parts.key.reset();
+  parts.value.reset();
+  ZQTextView token(tokenStart, static_cast<size_t>(at - tokenStart));
+  if (isCrossReference(token)) {
+    parts.key = token;
+    at = skipWhite(at, end);
+    if (at == end) return fail();
+    tokenStart = at;
+    at = tokenEnd(at, end);
+    token = ZQTextView(tokenStart, static_cast<size_t>(at - tokenStart));
+  }
+  parts.tag = token;
+  if (token.size() < 2) return fail();
+
+  at = skipWhite(at, end);
+  if (at != end) {
+    const char16_t* last = end;
+    while (last > at && isWhiteUnit(last[-1])) --last;
+    parts.value = ZQTextView(at, static_cast<size_t>(last - at));
   }
   error.reset();
   return true;
@@ -147,10 +160,6 @@ ZQText ZQGedcomNode::description() const {
 ZQNodeRef ZQGedcomNode::shallowCopy() const {
   return std::make_shared<ZQGedcomNode>(level_, ownedText(key()), name(), ownedText(value()));
 }
-
-bool isCrossReference(ZQTextView text) { return text.size() >= 3 && text.front() == u'@' && text.back() == u'@'; }
-
-bool isCrossReference(ZQOptTextView text) { return text && isCrossReference(*text); }
 
 ZQOptText stripAts(const ZQOptText& text) {
   if (!isCrossReference(text)) return text;

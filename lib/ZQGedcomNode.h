@@ -68,8 +68,11 @@ class ZQGedcomNode : public ZQNode {
 };
 
 // True for text of at least 3 characters that starts and ends with "@".
-bool isCrossReference(ZQOptTextView text);
-bool isCrossReference(ZQTextView text);
+// Inline: every loaded line asks it of its tag and its value.
+inline bool isCrossReference(ZQTextView text) {
+  return text.size() >= 3 && text.front() == u'@' && text.back() == u'@';
+}
+inline bool isCrossReference(ZQOptTextView text) { return text && isCrossReference(*text); }
 // The text without its at-signs when it is a cross-reference, else unchanged.
 ZQOptText stripAts(const ZQOptText& text);
 // True for a tag of at least 2 characters; nothing else is required of a tag.

@@ -359,14 +359,20 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
     return result;
   });
 
-  ZQGedcomRecordList records;
-  size_t total = 0;
-  for (const Range& result : results) total += result.records.size();
-  records.reserve(total);
+  // The ranges' records are moved into place side by side, each range's
+  // list freed by the thread that moved it: a large file has a million.
+  std::vector<size_t> firstRecord(results.size() + 1, 0);
+  for (size_t range = 0; range < results.size(); ++range)
+    firstRecord[range + 1] = firstRecord[range] + results[range].records.size();
+  ZQGedcomRecordList records(firstRecord.back());
+  ZQParallel::run(results.size(), [&](size_t range) {
+    ZQGedcomRecordList& grouped = results[range].records;
+    std::move(grouped.begin(), grouped.end(), records.begin() + static_cast<std::ptrdiff_t>(firstRecord[range]));
+    grouped = ZQGedcomRecordList();
+  });
   for (Range& result : results) {
     if (errors) errors->takeOver(result.errors);
     if (numNodes) *numNodes += result.numNodes;
-    for (std::unique_ptr<ZQGedcomRecord>& record : result.records) records.push_back(std::move(record));
   }
   return records;
 }

@@ -60,28 +60,42 @@ void ZQNodeArena::keepText(std::shared_ptr<const void> owner, ZQTextView text) {
   keptText_ = text;
 }
 
-ZQTextView ZQNodeArena::hold(ZQTextView text) {
-  const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
-  const auto at = reinterpret_cast<uintptr_t>(text.data());
-  if (textOwner_ && at >= start && (at - start) / sizeof(char16_t) + text.size() <= keptText_.size()) return text;
-  return copy(text);
+uint32_t ZQNodeArena::internNumber(ZQTextView name) {
+  // Read whole, not unit by unit: the slot's address waits on this word.
+  uint64_t units = 0;
+  uint32_t firstTwo = 0;
+  switch (name.size()) {
+    case 4:
+      std::memcpy(&units, name.data(), sizeof units);
+      break;
+    case 3:
+      std::memcpy(&firstTwo, name.data(), sizeof firstTwo);
+      units = firstTwo | uint64_t{name[2]} << 32;
+      break;
+    case 2:
+      std::memcpy(&firstTwo, name.data(), sizeof firstTwo);
+      units = firstTwo;
+      break;
+    case 1:
+      units = name[0];
+      break;
+    default:
+      return internInTable(name);
+  }
+  // Fibonacci hashing: the top bits of the product mix every unit.
+  const size_t slot = static_cast<size_t>((units * 0x9E3779B97F4A7C15u) >> 56) % recentNames_.size();
+  RecentName& recent = recentNames_[slot];
+  if (recent.units == units && recent.size == name.size()) return recent.number;
+  const uint32_t number = internInTable(name);
+  recent = {units, static_cast<uint32_t>(name.size()), number};
+  return number;
 }
 
-uint32_t ZQNodeArena::internNumber(ZQTextView name) {
-  // The first two units, the last and the length keep the tags of a file
-  // apart (DATE, CHIL, FAMC, MARR, ...), so that each keeps its slot.
-  const size_t second = name.size() > 1 ? name[1] : 0;
-  const size_t slot =
-      name.empty() ? 0 : (name.front() * 131 + second * 31 + name.back() * 7 + name.size()) % recentNames_.size();
-  RecentName& recent = recentNames_[slot];
-  // A slot not yet used holds a null text, which no name equals (the empty
-  // name has a text of its own).
-  if (recent.text.data() && recent.text == name) return recent.number;
+uint32_t ZQNodeArena::internInTable(ZQTextView name) {
   auto found = names_.find(name);
-  if (found == names_.end()) {
-    nameList_.push_back(std::make_unique<ZQText>(name));
-    found = names_.emplace(ZQTextView(*nameList_.back()), static_cast<uint32_t>(nameList_.size() - 1)).first;
-  }
-  recent = {found->first, found->second};
-  return recent.number;
+  if (found != names_.end()) return found->second;
+  nameList_.push_back(std::make_unique<ZQText>(name));
+  const auto number = static_cast<uint32_t>(nameList_.size() - 1);
+  names_.emplace(ZQTextView(*nameList_.back()), number);
+  return number;
 }

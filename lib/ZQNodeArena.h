@@ -38,7 +38,7 @@ class ZQNodeArena {
   void keepText(std::shared_ptr<const void> owner, ZQTextView text);
   // A view of the text that lives as long as the arena: the text itself
   // when it lies in the kept text, else a copy.
-  ZQTextView hold(ZQTextView text);
+  ZQTextView hold(ZQTextView text) { return liesInKeptText(text) ? text : copy(text); }
   // One shared copy of each distinct name (tags repeat all through a file),
   // numbered from 0 in the order first met.
   uint32_t internNumber(ZQTextView name);
@@ -94,17 +94,28 @@ class ZQNodeArena {
 
   std::atomic<size_t> references_{1};
   ListMemory listMemory_{this};
+  bool liesInKeptText(ZQTextView text) const {
+    const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    return textOwner_ && at >= start && (at - start) / sizeof(char16_t) + text.size() <= keptText_.size();
+  }
+
   std::shared_ptr<const void> textOwner_;
   ZQTextView keptText_;
   std::unordered_map<ZQTextView, uint32_t> names_;
   std::vector<std::unique_ptr<ZQText>> nameList_;  // by number
-  // The names last interned, by a cheap hash, each with its text at hand:
-  // most lines find their tag here without hashing the whole text.
+  // The names of up to four units last interned (nearly every tag), each
+  // slot found by a hash of the units packed into one word and compared as
+  // that word and the length, so most lines find their tag without reading
+  // any text. A slot not yet used has length 0, which no name it takes has.
   struct RecentName {
-    ZQTextView text;  // the interned copy; empty in a slot not yet used
+    uint64_t units = 0;
+    uint32_t size = 0;
     uint32_t number = 0;
   };
   std::array<RecentName, 256> recentNames_{};
+  // The full lookup, for names not in the slots.
+  uint32_t internInTable(ZQTextView name);
   // Blocks of huge-page size start on a huge-page boundary, so that the
   // system can back them with huge pages whole.
   struct BlockRelease {
