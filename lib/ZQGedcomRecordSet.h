@@ -52,6 +52,8 @@ class ZQGedcomRecordSet {
   const std::vector<ZQGedcomSourRecord*>& sourRecords() const { return sourRecords_; }
   // Every record by key: find(key) is the first record with the key.
   const ZQGedcomKeyTable& fullIndex() const { return keys_; }
+  // Every link line with the record its value names (by record number).
+  const ZQGedcomLinkTable& links() const { return links_; }
   const NameIndex& nameIndex() const { return nameIndex_; }
   ZQGedcomErrors* errors() const { return errors_; }
   ZQLogger* logger() const { return logger_; }

@@ -7,6 +7,7 @@
 // "LINE<TAB>CODE<TAB>REASON<TAB>line" (exit status 3 when there is any).
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -55,21 +56,18 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
   }
 }
 
-// Text as ZQCliOutput::text writes a text without line ends. Printable
-// ASCII, nearly every line of a file, is its own UTF-8 and needs no escape.
+// Text from the file as ZQLog::escapeControls(toUtf8(text)) writes it (its
+// controls but TAB made visible). That form is made code point by code
+// point, so the parts of a line can go out one after the other.
 void appendEscaped(std::string& out, ZQTextView text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F; })) {
-    for (const char16_t c : text) out += static_cast<char>(c);
-    return;
-  }
-  out += ZQLog::escapeControls(toUtf8(text));
+  ZQCliOutput::appendShown(out, text, ZQCliOutput::Keep::Tabs);
 }
 
 // Every line of the record in file order (the tree's pre-order), read from
 // its lines, appended to `listing` as "CODE<TAB>indent line\n", as
 // ZQCliOutput writes the code, TAB, indent, the line's description and its
 // end: a loaded line holds no line end, so its text is escaped whole.
-void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordLines& shape, ZQText& description) {
+void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordLines& shape) {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   shape.assign(lines);
   for (uint32_t i = 0; i < shape.size(); ++i) {
@@ -78,19 +76,19 @@ void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordL
     appendEscaped(listing, code ? ZQTextView(*code) : ZQTextView(u"-"));
     listing += '\t';
     listing.append(2 * std::min<size_t>(shape.depth(i), ZQCliOutput::kDeepestIndent), ' ');
-    description.clear();
-    for (const char digit : std::to_string(line.level)) description += static_cast<char16_t>(digit);
-    description += u' ';
+    // The description, "level [key ]tag[ value]", part by part.
+    char level[16];
+    listing.append(level, std::to_chars(level, level + sizeof level, line.level).ptr);
+    listing += ' ';
     if (const ZQOptTextView key = record.lineTable()->keyOf(line)) {
-      description += *key;
-      description += u' ';
+      appendEscaped(listing, *key);
+      listing += ' ';
     }
-    description += record.tagOf(line);
+    appendEscaped(listing, record.tagOf(line));
     if (const ZQOptTextView value = line.valueText()) {
-      description += u' ';
-      description += *value;
+      listing += ' ';
+      appendEscaped(listing, *value);
     }
-    appendEscaped(listing, description);
     listing += '\n';
   }
 }
@@ -104,10 +102,13 @@ void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& per
     const size_t count = std::min(step, persons.size() - first);
     const std::vector<std::string> listings =
         ZQParallel::mapRanges(count, ZQParallel::rangeCount(count, kRange), [&](size_t, size_t begin, size_t end) {
+          constexpr size_t kPersonAhead = 16;  // see ZQValidationReasons::reasonsForRecords
           std::string listing;
           ZQRecordLines shape;
-          ZQText description;
-          for (size_t i = first + begin; i < first + end; ++i) appendListing(listing, *persons[i], shape, description);
+          for (size_t i = first + begin; i < first + end; ++i) {
+            if (i + kPersonAhead < first + end) __builtin_prefetch(persons[i + kPersonAhead]);
+            appendListing(listing, *persons[i], shape);
+          }
           return listing;
         });
     for (const std::string& listing : listings) out.plain(listing);
