@@ -94,24 +94,30 @@ void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordL
 }
 
 // Every person's listing. Ranges of persons are written out side by side,
-// a few ranges at a time, and put out in order.
+// a few small ranges at a time, and put out in order. Each range keeps its
+// text's room from one turn to the next, so the listing takes a few
+// hundred kilobytes whatever the file's size.
 void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& persons) {
-  constexpr size_t kRange = 2048;
+  constexpr size_t kRange = 512;
+  constexpr size_t kPersonAhead = 16;  // see ZQValidationReasons::reasonsForRecords
   const size_t step = kRange * ZQParallel::threadLimit();
+  std::vector<std::string> listings;
   for (size_t first = 0; first < persons.size(); first += step) {
     const size_t count = std::min(step, persons.size() - first);
-    const std::vector<std::string> listings =
-        ZQParallel::mapRanges(count, ZQParallel::rangeCount(count, kRange), [&](size_t, size_t begin, size_t end) {
-          constexpr size_t kPersonAhead = 16;  // see ZQValidationReasons::reasonsForRecords
-          std::string listing;
-          ZQRecordLines shape;
-          for (size_t i = first + begin; i < first + end; ++i) {
-            if (i + kPersonAhead < first + end) __builtin_prefetch(persons[i + kPersonAhead]);
-            appendListing(listing, *persons[i], shape);
-          }
-          return listing;
-        });
-    for (const std::string& listing : listings) out.plain(listing);
+    const size_t ranges = ZQParallel::rangeCount(count, kRange);
+    listings.resize(std::max(listings.size(), ranges));
+    ZQParallel::runInRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+      // Filled apart from the list and put back once (see ZQParallel::mapRanges).
+      std::string listing = std::move(listings[range]);
+      listing.clear();
+      ZQRecordLines shape;
+      for (size_t i = first + begin; i < first + end; ++i) {
+        if (i + kPersonAhead < first + end) __builtin_prefetch(persons[i + kPersonAhead]);
+        appendListing(listing, *persons[i], shape);
+      }
+      listings[range] = std::move(listing);
+    });
+    for (size_t range = 0; range < ranges; ++range) out.plain(listings[range]);
   }
 }
 
