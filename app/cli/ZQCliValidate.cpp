@@ -60,6 +60,18 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
 // controls but TAB made visible). That form is made code point by code
 // point, so the parts of a line can go out one after the other.
 void appendEscaped(std::string& out, ZQTextView text) {
+  // Printable ASCII, nearly every part of every line, is its own UTF-8 and
+  // needs no escape: it is checked and copied in one branch-free loop.
+  const size_t start = out.size();
+  out.resize(start + text.size());
+  char* to = out.data() + start;
+  bool outside = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    outside |= static_cast<char16_t>(text[i] - 0x20) >= 0x5F;
+    to[i] = static_cast<char>(text[i]);
+  }
+  if (!outside) return;
+  out.resize(start);
   ZQCliOutput::appendShown(out, text, ZQCliOutput::Keep::Tabs);
 }
 
@@ -98,7 +110,7 @@ void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordL
 // text's room from one turn to the next, so the listing takes a few
 // hundred kilobytes whatever the file's size.
 void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& persons) {
-  constexpr size_t kRange = 512;
+  constexpr size_t kRange = 2048;
   constexpr size_t kPersonAhead = 16;  // see ZQValidationReasons::reasonsForRecords
   const size_t step = kRange * ZQParallel::threadLimit();
   std::vector<std::string> listings;
