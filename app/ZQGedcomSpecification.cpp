@@ -629,8 +629,14 @@ void ZQGedcomSpecification::validateRecords(const ZQGedcomRecordSet* recordSet) 
   const ZQGedcomRecordList& records = *recordSet->records();
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
   ZQParallel::runInRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    // The records lie where the loading threads made them: the next few
+    // are fetched while this one is matched (prefetch).
+    constexpr size_t kRecordAhead = 16;
     LineWork work(*this);
-    for (size_t i = begin; i < end; ++i) validateLines(*records[i], work);
+    for (size_t i = begin; i < end; ++i) {
+      if (i + kRecordAhead < end) __builtin_prefetch(records[i + kRecordAhead].get());
+      validateLines(*records[i], work);
+    }
   });
 }
 

@@ -66,12 +66,18 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
   if (!recordSet_ || !recordSet_->records()) return all;
   const ZQGedcomRecordList& records = *recordSet_->records();
   constexpr size_t kMinimumRange = 1024;
+  constexpr size_t kRecordAhead = 16;
   const size_t ranges = ZQParallel::rangeCount(records.size(), kMinimumRange);
   std::vector<std::vector<ZQLineReason>> found =
       ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
         std::vector<ZQLineReason> reasons;
         Work work(rules_);
-        for (size_t i = begin; i < end; ++i) reasonsForRecord(*records[i], reasons, work);
+        for (size_t i = begin; i < end; ++i) {
+          // The records lie where the loading threads made them: the next
+          // few are fetched while this one is read (prefetch).
+          if (i + kRecordAhead < end) __builtin_prefetch(records[i + kRecordAhead].get());
+          reasonsForRecord(*records[i], static_cast<uint32_t>(i), reasons, work);
+        }
         return reasons;
       });
   for (std::vector<ZQLineReason>& part : found)
@@ -81,13 +87,45 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
 
 void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const {
   Work work(rules_);
-  reasonsForRecord(record, out, work);
+  reasonsForRecord(record, ZQGedcomKeyTable::kNone, out, work);
 }
 
-void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out,
-                                           Work& work) const {
+const ZQGedcomRecord* ZQValidationReasons::targetOf(ZQTextView value, const ZQGedcomLinkTable::Link* link,
+                                                    const ZQText*& tag) const {
+  static const ZQText kIndi = u"INDI", kFam = u"FAM", kSour = u"SOUR";
+  if (!recordSet_) return nullptr;
+  const ZQGedcomKeyTable& keys = recordSet_->fullIndex();
+  if (!link) {
+    const ZQGedcomRecord* target = keys.find(value);
+    if (target) tag = &target->tag();
+    return target;
+  }
+  // The key table knows the persons, families and sources by kind, each
+  // of its own tag, so only a record of another kind is read for its tag.
+  const ZQGedcomRecord* target = keys.record(link->target);
+  using Kind = ZQGedcomKeyTable::Kind;
+  const Kind kind = keys.kindOf(link->target);
+  if (kind == Kind::Indi)
+    tag = &kIndi;
+  else if (kind == Kind::Fam)
+    tag = &kFam;
+  else if (kind == Kind::Sour)
+    tag = &kSour;
+  else if (target)
+    tag = &target->tag();
+  return target;
+}
+
+void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, uint32_t number,
+                                           std::vector<ZQLineReason>& out, Work& work) const {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   if (lines.empty()) return;
+  // The record's link lines, with their targets found at load, in the
+  // order of its lines; `nextLink` follows the line being read.
+  const std::span<const ZQGedcomLinkTable::Link> links =
+      number != ZQGedcomKeyTable::kNone && recordSet_ ? recordSet_->linkTable().linksOf(number)
+                                                      : std::span<const ZQGedcomLinkTable::Link>();
+  size_t nextLink = 0;
   // Made for the record's first reason; most records have none.
   std::optional<std::string> key;
   const size_t first = out.size();
@@ -200,30 +238,42 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, std::ve
       if (value && facts->date && !ZQDateGrammar::isDateValue(*value, gedcom7_))
         add(line, ZQProblemSeverity::Warning, "bad-date", fmt::format("{} is not a {} date", u8(*value), rulesName_));
       if (value && !facts->pointer.empty() && isCrossReference(*value) && !(gedcom7_ && *value == u"@VOID@")) {
-        const ZQGedcomRecord* target = recordSet_ ? recordSet_->fullIndex().find(*value) : nullptr;
-        if (target && target->tag() != facts->pointer)
+        // A line that links has its target in the link table; the others
+        // (a GEDCOM 7.0 file's @VOID@) are looked up by key.
+        while (nextLink < links.size() && links[nextLink].line < line) ++nextLink;
+        const ZQGedcomLinkTable::Link* link =
+            lines[line].links() && nextLink < links.size() && links[nextLink].line == line ? &links[nextLink] : nullptr;
+        const ZQText* targetTag = nullptr;
+        const ZQGedcomRecord* target = targetOf(*value, link, targetTag);
+        if (target && *targetTag != facts->pointer)
           add(line, ZQProblemSeverity::Error, "wrong-pointer",
-              fmt::format("{} {} names a {} record; {} wants a {} record", tag(), u8(*value), u8(target->tag()),
+              fmt::format("{} {} names a {} record; {} wants a {} record", tag(), u8(*value), u8(*targetTag),
                           rulesName_, u8(facts->pointer)));
       }
       // Each line below beyond the most its tag may stand here is marked for
       // its own turn; where two facts count one tag, the smaller most counts.
+      // The lines below are walked once, each counted by the facts of its
+      // tag: by number, or by text for a tag the rules do not name (a line
+      // whose tag they name has another tag than such a fact's).
       const std::vector<int32_t>& countTags = countTagsOfItem_[static_cast<size_t>(item)];
-      for (size_t n = 0; n < facts->counts.size(); ++n) {
-        const ZQRuleFacts::Count& fact = facts->counts[n];
-        // By number, or by text for a tag the rules do not name.
-        const int32_t factTag = countTags[n];
-        int32_t seen = 0;
+      if (!countTags.empty()) {
+        std::vector<int32_t>& seen = work.seen;
+        seen.assign(countTags.size(), 0);
         for (uint32_t child = line + 1; child < shape.end(line); child = shape.end(child)) {
-          if (factTag >= 0 ? tagNumbers[child] != factTag : tagOf(child) != fact.tag) continue;
-          ++seen;
-          if (fact.most < 0 || seen <= fact.most) continue;
-          int32_t& most = work.surplusMost[child];
-          most = most < 0 ? fact.most : std::min(most, fact.most);
+          const int32_t childTag = tagNumbers[child];
+          for (size_t n = 0; n < countTags.size(); ++n) {
+            const int32_t factTag = countTags[n];
+            if (factTag >= 0 ? childTag != factTag : childTag >= 0 || tagOf(child) != facts->counts[n].tag) continue;
+            const int32_t most = facts->counts[n].most;
+            if (++seen[n] <= most || most < 0) continue;
+            int32_t& surplus = work.surplusMost[child];
+            surplus = surplus < 0 ? most : std::min(surplus, most);
+          }
         }
-        if (seen < fact.least)
-          add(line, ZQProblemSeverity::Error, "missing-substructure",
-              fmt::format("{} has no {}; {} requires one", tag(), u8(fact.tag), rulesName_));
+        for (size_t n = 0; n < countTags.size(); ++n)
+          if (seen[n] < facts->counts[n].least)
+            add(line, ZQProblemSeverity::Error, "missing-substructure",
+                fmt::format("{} has no {}; {} requires one", tag(), u8(facts->counts[n].tag), rulesName_));
       }
     }
 

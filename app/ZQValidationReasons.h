@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "ZQGedcomLinkTable.h"
 #include "ZQProblem.h"
 #include "ZQRecordLines.h"
 #include "ZQRuleChoice.h"
@@ -66,8 +67,15 @@ class ZQValidationReasons {
     std::vector<uint8_t> bad;
     std::vector<size_t> badIndex;      // out[badIndex] says why the lines below are not checked
     std::vector<int32_t> surplusMost;  // -1, or the most lines of its tag its parent allows
+    std::vector<int32_t> seen;         // how many lines below one line each of its count facts counted
   };
-  void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out, Work& work) const;
+  // `number`: the record's place in the set's records, whose link table
+  // then gives each pointer's target; ZQGedcomKeyTable::kNone looks the
+  // targets up by key.
+  void reasonsForRecord(const ZQGedcomRecord& record, uint32_t number, std::vector<ZQLineReason>& out,
+                        Work& work) const;
+  // The record a pointer line's value names, and its tag.
+  const ZQGedcomRecord* targetOf(ZQTextView value, const ZQGedcomLinkTable::Link* link, const ZQText*& tag) const;
 
   const ZQGedcomSpecification& rules_;
   const ZQRuleFacts* facts_;

@@ -7,6 +7,7 @@
 // "LINE<TAB>CODE<TAB>REASON<TAB>line" (exit status 3 when there is any).
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -55,21 +56,30 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
   }
 }
 
-// Text as ZQCliOutput::text writes a text without line ends. Printable
-// ASCII, nearly every line of a file, is its own UTF-8 and needs no escape.
+// Text from the file as ZQLog::escapeControls(toUtf8(text)) writes it (its
+// controls but TAB made visible). That form is made code point by code
+// point, so the parts of a line can go out one after the other.
 void appendEscaped(std::string& out, ZQTextView text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F; })) {
-    for (const char16_t c : text) out += static_cast<char>(c);
-    return;
+  // Printable ASCII, nearly every part of every line, is its own UTF-8 and
+  // needs no escape: it is checked and copied in one branch-free loop.
+  const size_t start = out.size();
+  out.resize(start + text.size());
+  char* to = out.data() + start;
+  bool outside = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    outside |= static_cast<char16_t>(text[i] - 0x20) >= 0x5F;
+    to[i] = static_cast<char>(text[i]);
   }
-  out += ZQLog::escapeControls(toUtf8(text));
+  if (!outside) return;
+  out.resize(start);
+  ZQCliOutput::appendShown(out, text, ZQCliOutput::Keep::Tabs);
 }
 
 // Every line of the record in file order (the tree's pre-order), read from
 // its lines, appended to `listing` as "CODE<TAB>indent line\n", as
 // ZQCliOutput writes the code, TAB, indent, the line's description and its
 // end: a loaded line holds no line end, so its text is escaped whole.
-void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordLines& shape, ZQText& description) {
+void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordLines& shape) {
   const std::span<const ZQGedcomLineTable::Line> lines = record.lines();
   shape.assign(lines);
   for (uint32_t i = 0; i < shape.size(); ++i) {
@@ -78,39 +88,48 @@ void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordL
     appendEscaped(listing, code ? ZQTextView(*code) : ZQTextView(u"-"));
     listing += '\t';
     listing.append(2 * std::min<size_t>(shape.depth(i), ZQCliOutput::kDeepestIndent), ' ');
-    description.clear();
-    for (const char digit : std::to_string(line.level)) description += static_cast<char16_t>(digit);
-    description += u' ';
+    // The description, "level [key ]tag[ value]", part by part.
+    char level[16];
+    listing.append(level, std::to_chars(level, level + sizeof level, line.level).ptr);
+    listing += ' ';
     if (const ZQOptTextView key = record.lineTable()->keyOf(line)) {
-      description += *key;
-      description += u' ';
+      appendEscaped(listing, *key);
+      listing += ' ';
     }
-    description += record.tagOf(line);
+    appendEscaped(listing, record.tagOf(line));
     if (const ZQOptTextView value = line.valueText()) {
-      description += u' ';
-      description += *value;
+      listing += ' ';
+      appendEscaped(listing, *value);
     }
-    appendEscaped(listing, description);
     listing += '\n';
   }
 }
 
 // Every person's listing. Ranges of persons are written out side by side,
-// a few ranges at a time, and put out in order.
+// a few small ranges at a time, and put out in order. Each range keeps its
+// text's room from one turn to the next, so the listing takes a few
+// hundred kilobytes whatever the file's size.
 void writeListings(ZQCliOutput& out, const std::vector<ZQGedcomIndiRecord*>& persons) {
   constexpr size_t kRange = 2048;
+  constexpr size_t kPersonAhead = 16;  // see ZQValidationReasons::reasonsForRecords
   const size_t step = kRange * ZQParallel::threadLimit();
+  std::vector<std::string> listings;
   for (size_t first = 0; first < persons.size(); first += step) {
     const size_t count = std::min(step, persons.size() - first);
-    const std::vector<std::string> listings =
-        ZQParallel::mapRanges(count, ZQParallel::rangeCount(count, kRange), [&](size_t, size_t begin, size_t end) {
-          std::string listing;
-          ZQRecordLines shape;
-          ZQText description;
-          for (size_t i = first + begin; i < first + end; ++i) appendListing(listing, *persons[i], shape, description);
-          return listing;
-        });
-    for (const std::string& listing : listings) out.plain(listing);
+    const size_t ranges = ZQParallel::rangeCount(count, kRange);
+    listings.resize(std::max(listings.size(), ranges));
+    ZQParallel::runInRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+      // Filled apart from the list and put back once (see ZQParallel::mapRanges).
+      std::string listing = std::move(listings[range]);
+      listing.clear();
+      ZQRecordLines shape;
+      for (size_t i = first + begin; i < first + end; ++i) {
+        if (i + kPersonAhead < first + end) __builtin_prefetch(persons[i + kPersonAhead]);
+        appendListing(listing, *persons[i], shape);
+      }
+      listings[range] = std::move(listing);
+    });
+    for (size_t range = 0; range < ranges; ++range) out.plain(listings[range]);
   }
 }
 

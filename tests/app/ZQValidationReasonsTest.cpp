@@ -9,6 +9,8 @@
 #include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSpecification.h"
 #include "ZQRuleChoice.h"
+#include "ZQRuleFacts.h"
+#include "ZQValidationReasons.h"
 #include "ZQValidationRun.h"
 #include "TestSupport.h"
 #include "platform/ZQLog.h"
@@ -63,6 +65,13 @@ TEST(ZQValidationReasons, EachReasonOnACraftedLine) {
        {"10 misplaced-tag error: NOTE is not allowed as a record in GEDCOM 7.0"}},
       {"two SEX lines", "5.5", "0 @I1@ INDI\n1 SEX M\n1 SEX F\n",
        {"12 too-many error: SEX occurs more often under INDI than GEDCOM 5.5 allows (once)"}},
+      // Each line below is counted once by every count fact of its tag.
+      {"a required line with no most there", "5.5", "0 @O1@ OBJE\n1 FORM bmp\n1 BLOB\n2 CONT abc\n2 CONT def\n", {}},
+      {"and missing", "5.5", "0 @O1@ OBJE\n1 FORM bmp\n1 BLOB\n",
+       {"12 missing-substructure error: BLOB has no CONT; GEDCOM 5.5 requires one"}},
+      {"three PHON lines and four", "5.5",
+       "0 @I1@ INDI\n1 BIRT\n2 PHON 1\n2 PHON 2\n2 PHON 3\n1 DEAT\n2 PHON 1\n2 PHON 2\n2 PHON 3\n2 PHON 4\n",
+       {"19 too-many error: PHON occurs more often under DEAT than GEDCOM 5.5 allows (at most 3 times)"}},
       {"SEX outside its values", "5.5", "0 @I1@ INDI\n1 SEX Q\n",
        {"11 bad-value error: Q is not a value of SEX in GEDCOM 5.5 (M, F, U)"}},
       {"PEDI outside its values, case aside", "5.5.1",
@@ -184,4 +193,60 @@ TEST(ZQValidationReasons, DeclaredVersionChoosesTheRules) {
     EXPECT_EQ(ZQRuleChoice::declaredBy(&recordSet).summary(), c.summary);
   }
   EXPECT_EQ(ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom70).summary(), "Validated against GEDCOM 7.0, as chosen");
+}
+
+// A pointer's target comes from the links resolved at load when the whole
+// set is validated, and from the key when one record is: both must name the
+// same record and its tag, whatever its kind, for a key that two records
+// have, and for GEDCOM 7.0's @VOID@, which is no link but may be a key.
+TEST(ZQValidationReasons, PointerTargetsFromTheLinksAndFromTheKeys) {
+  struct Case {
+    const char* what;
+    const char* version;  // what HEAD.GEDC.VERS declares
+    ZQGedcomVersion rules;
+    const char* records;  // from line 10 on
+    std::vector<std::string> reasons;  // the wrong-pointer ones
+  };
+  const Case kCases[] = {
+      {"a record of another kind", "5.5", ZQGedcomVersion::Gedcom55, "0 @I1@ INDI\n1 FAMC @N1@\n0 @N1@ NOTE text\n",
+       {"11 FAMC @N1@ names a NOTE record; GEDCOM 5.5 wants a FAM record"}},
+      {"a source", "5.5", ZQGedcomVersion::Gedcom55, "0 @I1@ INDI\n1 FAMS @S1@\n0 @S1@ SOUR\n",
+       {"11 FAMS @S1@ names a SOUR record; GEDCOM 5.5 wants a FAM record"}},
+      {"a pointer below the record's own lines", "5.5", ZQGedcomVersion::Gedcom55,
+       "0 @I1@ INDI\n1 BIRT\n2 FAMC @I1@\n1 ANCI @I1@\n",
+       {"12 FAMC @I1@ names a INDI record; GEDCOM 5.5 wants a FAM record",
+        "13 ANCI @I1@ names a INDI record; GEDCOM 5.5 wants a SUBM record"}},
+      {"the first of two records with one key", "5.5", ZQGedcomVersion::Gedcom55,
+       "0 @I1@ INDI\n1 FAMC @X1@\n1 FAMS @X2@\n0 @X1@ INDI\n0 @X1@ FAM\n0 @X2@ FAM\n0 @X2@ INDI\n",
+       {"11 FAMC @X1@ names a INDI record; GEDCOM 5.5 wants a FAM record"}},
+      {"a key no record has", "5.5", ZQGedcomVersion::Gedcom55, "0 @I1@ INDI\n1 FAMC @F9@\n", {}},
+      {"@VOID@ of a 7.0 file, read by 5.5's rules", "7.0", ZQGedcomVersion::Gedcom55,
+       "0 @I1@ INDI\n1 FAMC @VOID@\n1 BIRT\n2 FAMC @VOID@\n0 @VOID@ INDI\n",
+       {"11 FAMC @VOID@ names a INDI record; GEDCOM 5.5 wants a FAM record",
+        "13 FAMC @VOID@ names a INDI record; GEDCOM 5.5 wants a FAM record"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ZQLogCapture quiet;
+    const ZQText text = u16(header(c.version) + c.records + "0 TRLR\n");
+    ZQGedcomRecordSet recordSet(ZQTextView(text), nullptr);
+    const ZQRuleChoice choice = ZQRuleChoice::chosen(c.rules);
+    const ZQValidationResult result = ZQValidationRun::run(&recordSet, choice, false);
+    auto wrongPointers = [](const std::vector<ZQLineReason>& reasons) {
+      std::vector<std::string> lines;
+      for (const ZQLineReason& reason : reasons)
+        if (std::string(reason.problem.kind) == "wrong-pointer")
+          lines.push_back(std::to_string(reason.problem.line) + " " + reason.problem.message);
+      return lines;
+    };
+    EXPECT_EQ(wrongPointers(result.reasons), c.reasons);
+
+    const auto rules = ZQGedcomSpecification::initFromFile(choice.rulePath());
+    const auto facts = ZQRuleFacts::initFromFile(choice.factsPath());
+    ASSERT_TRUE(rules && facts);
+    const ZQValidationReasons reasons(*rules, facts.get(), choice.rulesName(), choice.version(), &recordSet);
+    std::vector<ZQLineReason> oneByOne;
+    for (const auto& record : *recordSet.records()) reasons.reasonsForRecord(*record, oneByOne);
+    EXPECT_EQ(wrongPointers(oneByOne), c.reasons);
+  }
 }
