@@ -518,6 +518,68 @@ Converted convertPieces(Charset charset, std::string_view bytes, const std::vect
   return result;
 }
 
+// The units a decoding of well-formed UTF-8 gives: one for each byte that
+// is not a continuation byte, and a second for each lead byte of four.
+// Sixteen bytes at a time (SIMD).
+size_t wellFormedUtf8Units(std::string_view bytes) {
+  size_t continuations = 0, fourByteLeads = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Each lane counts up to 255 of each, then the lanes are added.
+  constexpr size_t kBlocksPerSum = 255;
+  const auto laneSum = [](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  };
+  while (i + 16 <= bytes.size()) {
+    __m128i continuationCounts = _mm_setzero_si128(), leadCounts = _mm_setzero_si128();
+    for (size_t blocks = 0; blocks < kBlocksPerSum && i + 16 <= bytes.size(); ++blocks, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      // As signed bytes 0x80..0xBF are -128..-65, and 0xF0..0xFF are -16..-1.
+      continuationCounts = _mm_sub_epi8(continuationCounts, _mm_cmplt_epi8(block, _mm_set1_epi8(-0x40)));
+      leadCounts = _mm_sub_epi8(leadCounts, _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(-0x11)),
+                                                          _mm_cmplt_epi8(block, _mm_setzero_si128())));
+    }
+    continuations += laneSum(continuationCounts);
+    fourByteLeads += laneSum(leadCounts);
+  }
+#endif
+  for (size_t j = i; j < bytes.size(); ++j) {
+    const auto b = static_cast<unsigned char>(bytes[j]);
+    continuations += (b & 0xC0) == 0x80;
+    fourByteLeads += b >= 0xF0;
+  }
+  return bytes.size() - continuations + fourByteLeads;
+}
+
+// The decoding of UTF-8 or a code page in ranges straight into their
+// places in the one text, when the units each range gives are known
+// beforehand: for UTF-8, what well-formed bytes give (see
+// wellFormedUtf8Units); for a code page one unit per byte. Absent when a
+// range gives other than that (ill-formed UTF-8, or a range that fails):
+// convert() then decodes the bytes again.
+std::optional<Converted> convertIntoKnownPlaces(Charset charset, std::string_view bytes,
+                                                const std::vector<size_t>& starts) {
+  const std::vector<size_t> units = ZQParallel::mapBetween(starts, [&](size_t, size_t begin, size_t end) {
+    return charset == Charset::Utf8 ? wellFormedUtf8Units(bytes.substr(begin, end - begin)) : end - begin;
+  });
+  std::vector<size_t> places(starts.size(), 0);
+  for (size_t range = 0; range < units.size(); ++range) places[range + 1] = places[range] + units[range];
+  ZQText text;
+  ZQMemory::resizeLarge(text, places.back());
+  const std::vector<RangeDecoding> ranges = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    return convertInto(charset, bytes.substr(begin, end - begin), text.data() + places[range], units[range]);
+  });
+  Converted result;
+  for (size_t range = 0; range < ranges.size(); ++range) {
+    if (ranges[range].outcome != RangeDecoding::Outcome::Done || ranges[range].units != units[range])
+      return std::nullopt;
+    result.replaced += ranges[range].replaced;
+  }
+  result.text = std::move(text);
+  return result;
+}
+
 // Large texts are decoded in ranges side by side, each range as it would
 // decode in one piece, and the texts and counts join in order. Every
 // character set that comes here is UTF-8, UTF-16 or a one-byte code page:
@@ -533,6 +595,9 @@ Converted convert(Charset charset, std::string_view bytes) {
   const std::vector<size_t> starts =
       isUtf16(charset) ? unitStarts(bytes, charset == Charset::Utf16BE) : sequenceStarts(bytes);
   if (starts.size() == 2) return convertInOnePiece(charset, bytes);
+  // Nearly always the units are known, and the ranges need no moving after.
+  if (!isUtf16(charset))
+    if (std::optional<Converted> known = convertIntoKnownPlaces(charset, bytes, starts)) return std::move(*known);
   std::vector<size_t> places(starts.size(), 0);
   for (size_t range = 0; range + 1 < starts.size(); ++range) {
     const size_t bytesOfRange = starts[range + 1] - starts[range];
