@@ -11,6 +11,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQIndiSorter.h"
+#include "ZQIndiTableValues.h"
 #include "ZQNatalParents.h"
 #include "ZQTablePort.h"
 #include "platform/ZQDeliverable.h"
@@ -181,9 +182,11 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   static std::atomic<uint32_t> lastTable{0};
   const uint32_t table = ++lastTable;
   const bool convertStates = ZQDeliverable::isPowerPC();
-  auto place = [convertStates](ZQOptText text) {
-    if (text && convertStates) text = stateConvert(*text);
-    return text;
+  // A place as the table shows it; `converted` keeps a converted one.
+  auto place = [convertStates](ZQOptTextView text, ZQOptText& converted) -> ZQOptTextView {
+    if (!text || !convertStates) return text;
+    converted = stateConvert(ZQText(*text));
+    return *converted;
   };
   // When the rows are exactly the set's persons (every opened file), a
   // row's parents are read through its record number.
@@ -196,12 +199,11 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
     cells->setTable(table);
     cells->setNumber(n);
     const ZQOptText name = displayName(*person);
-    const ZQOptText birthYear = person->birthYear();
-    const ZQOptText birthPlace = place(person->birthPlace());
-    const ZQOptText deathYear = person->deathYear();
-    const ZQOptText deathPlace = place(person->deathPlace());
-    cells->setTexts({keyShown(person->key()), viewOf(name), viewOf(birthYear), viewOf(birthPlace), viewOf(deathYear),
-                     viewOf(deathPlace)});
+    const ZQIndiTableValues values = ZQIndiTableValues::of(*person);
+    ZQOptText birthPlace, deathPlace;
+    cells->setTexts({keyShown(person->key()), viewOf(name), viewOf(values.birthYear),
+                     place(values.birthPlace, birthPlace), viewOf(values.deathYear),
+                     place(values.deathPlace, deathPlace)});
     // The parents' names are their own name cells; their roots are taken,
     // and their trees built, when first asked for.
     // fatherOfIndi and motherOfIndi, the natal family found once.

@@ -8,6 +8,7 @@
 #include "ZQDate.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomName.h"
+#include "ZQIndiTableValues.h"
 #include "platform/ZQCollation.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
@@ -15,17 +16,45 @@
 
 namespace {
 
-// The first `tag` line under the person's first `eventTag` line, or null.
-const ZQGedcomRecord::Line* eventPart(const ZQGedcomIndiRecord& person, ZQTextView eventTag, ZQTextView tag) {
-  const ZQGedcomRecord::Line* event = person.firstChild(eventTag);
-  return event ? person.firstChild(tag, event) : nullptr;
+using Line = ZQGedcomRecord::Line;
+
+// The first level-1 line of each event the table's years and places read,
+// found in one pass over the person's lines, as firstChild finds each.
+struct Events {
+  const Line* birt = nullptr;
+  const Line* bapt = nullptr;
+  const Line* chr = nullptr;
+  const Line* bapm = nullptr;
+  const Line* deat = nullptr;
+  const Line* buri = nullptr;
+};
+
+Events eventsOf(const ZQGedcomIndiRecord& person) {
+  Events events;
+  const std::span<const Line> all = person.lines();
+  if (all.empty()) return events;
+  const int32_t level = all.front().level;
+  const auto note = [](const Line*& first, const Line* line) {
+    if (!first) first = line;
+  };
+  for (const Line* line = all.data() + 1; line != all.data() + all.size() && line->level > level; ++line) {
+    if (line->level != level + 1) continue;
+    const ZQText& tag = person.tagOf(*line);
+    if (tag == u"BIRT") note(events.birt, line);
+    else if (tag == u"BAPT") note(events.bapt, line);
+    else if (tag == u"CHR") note(events.chr, line);
+    else if (tag == u"BAPM") note(events.bapm, line);
+    else if (tag == u"DEAT") note(events.deat, line);
+    else if (tag == u"BURI") note(events.buri, line);
+  }
+  return events;
 }
 
 // The year of the first event, in the order given, whose first line has a
 // DATE with a year.
-ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<ZQTextView> tags) {
-  for (ZQTextView tag : tags) {
-    const ZQGedcomRecord::Line* date = eventPart(person, tag, u"DATE");
+ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<const Line*> events) {
+  for (const Line* event : events) {
+    const Line* date = event ? person.firstChild(u"DATE", event) : nullptr;
     if (!date) continue;
     std::optional<ZQDate> parsed = ZQDate::initFromString(date->valueText());
     if (parsed && parsed->yearString()) return parsed->yearString();
@@ -51,40 +80,58 @@ std::vector<ZQTextView> splitAt(ZQTextView text, ZQTextView separator) {
 }
 
 // The region a place lies in: its last part, or the part before a trailing
-// country whose regions are better known than the country itself.
-ZQOptText shortPlace(const ZQGedcomIndiRecord& person, ZQTextView eventTag) {
-  const ZQGedcomRecord::Line* place = eventPart(person, eventTag, u"PLAC");
+// country whose regions are better known than the country itself. A view
+// into the PLAC line under the event line.
+ZQOptTextView shortPlace(const ZQGedcomIndiRecord& person, const Line* event) {
+  const Line* place = event ? person.firstChild(u"PLAC", event) : nullptr;
   if (!place || !place->value || place->valueSize == 0) return std::nullopt;
   ZQTextView value = *place->valueText();
 
   if (ZQDeliverable::isPowerPC()) {
     std::vector<ZQTextView> parts = splitAt(value, u",");
     ZQTextView last = trimmed(parts.back());
-    if (isCountryName(last) && parts.size() >= 2) return ZQText(trimmed(parts[parts.size() - 2]));
-    return ZQText(last);
+    if (isCountryName(last) && parts.size() >= 2) return trimmed(parts[parts.size() - 2]);
+    return last;
   }
 
   std::vector<ZQTextView> parts = splitAt(value, u", ");
   ZQTextView last = parts.back();
-  if (!isCountryName(last)) return ZQText(last);
+  if (!isCountryName(last)) return last;
   ZQLog::write(fmt::format("Found case of location ending with {}", toUtf8(last)));
-  if (parts.size() < 2) return ZQText(last);
+  if (parts.size() < 2) return last;
   ZQTextView region = parts[parts.size() - 2];
   ZQLog::write(fmt::format("found the special case and we should return {}", toUtf8(region)));
-  return ZQText(region);
+  return region;
 }
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
 }  // namespace
 
-ZQOptText ZQGedcomIndiRecord::birthYear() const { return firstYear(*this, {u"BIRT", u"BAPT", u"CHR", u"BAPM"}); }
+ZQOptText ZQGedcomIndiRecord::birthYear() const {
+  const Events events = eventsOf(*this);
+  return firstYear(*this, {events.birt, events.bapt, events.chr, events.bapm});
+}
 
-ZQOptText ZQGedcomIndiRecord::deathYear() const { return firstYear(*this, {u"DEAT", u"BURI"}); }
+ZQOptText ZQGedcomIndiRecord::deathYear() const {
+  const Events events = eventsOf(*this);
+  return firstYear(*this, {events.deat, events.buri});
+}
 
-ZQOptText ZQGedcomIndiRecord::birthPlace() const { return shortPlace(*this, u"BIRT"); }
+ZQOptText ZQGedcomIndiRecord::birthPlace() const { return ownedText(shortPlace(*this, firstChild(u"BIRT"))); }
 
-ZQOptText ZQGedcomIndiRecord::deathPlace() const { return shortPlace(*this, u"DEAT"); }
+ZQOptText ZQGedcomIndiRecord::deathPlace() const { return ownedText(shortPlace(*this, firstChild(u"DEAT"))); }
+
+ZQIndiTableValues ZQIndiTableValues::of(const ZQGedcomIndiRecord& person) {
+  const Events events = eventsOf(person);
+  ZQIndiTableValues values;
+  // In the order of the four accessors, since the places may log.
+  values.birthYear = firstYear(person, {events.birt, events.bapt, events.chr, events.bapm});
+  values.birthPlace = shortPlace(person, events.birt);
+  values.deathYear = firstYear(person, {events.deat, events.buri});
+  values.deathPlace = shortPlace(person, events.deat);
+  return values;
+}
 
 ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const {
   const ZQGedcomName* name = gedcomName();
