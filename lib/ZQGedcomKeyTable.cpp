@@ -8,7 +8,7 @@ namespace {
 
 // Fewer records than this are entered on one thread.
 constexpr size_t kMinimumRange = 4096;
-constexpr size_t kKeyAhead = 8;
+constexpr size_t kEntryAhead = 32, kKeyAhead = 16;
 
 }  // namespace
 
@@ -47,8 +47,10 @@ ZQGedcomKeyTable::ZQGedcomKeyTable(std::span<const Input> records) : entries_(ne
     for (const Buckets& range : buckets) {
       const std::vector<uint32_t>& numbers = range[shard];
       for (size_t i = 0; i < numbers.size(); ++i) {
-        // Entering a key copies its text into its slot: the texts of the
-        // keys a few on are fetched meanwhile (prefetch).
+        // Entering a key copies its text into its slot: the records' entries
+        // a few on, and then their key texts, are fetched meanwhile
+        // (prefetch), since a shard reads every sixteenth entry or so.
+        if (i + kEntryAhead < numbers.size()) __builtin_prefetch(&records[numbers[i + kEntryAhead]]);
         if (i + kKeyAhead < numbers.size()) __builtin_prefetch(records[numbers[i + kKeyAhead]].keyData);
         const uint32_t number = numbers[i];
         const Input& in = records[number];

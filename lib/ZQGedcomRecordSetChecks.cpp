@@ -42,7 +42,7 @@ void logCountAfter(const char* checked, const ZQGedcomErrors* errors) {
 constexpr size_t kMinimumCheckRange = 2048;
 
 // How many items before its check an item's links are asked for (ahead).
-constexpr size_t kCheckAhead = 8;
+constexpr size_t kCheckAhead = 16;
 
 // Runs check(number, errors) for the record numbers, cut into ranges that
 // are checked side by side, each with an error list and a log batch of its
@@ -59,7 +59,13 @@ ZQGedcomRecordSet::PendingReports checkInRanges(size_t count, Number numberAt, c
     const ZQLogBatch::Collecting collecting(reports.logs[range]);
     ZQGedcomErrors errors;
     for (size_t i = begin; i < end; ++i) {
-      if (i + kCheckAhead < end) __builtin_prefetch(keys.record(numberAt(i + kCheckAhead)));
+      if (i + kCheckAhead < end) {
+        // A record object spans several cache lines, and the fields a check
+        // reads may lie past the first.
+        const auto* later = reinterpret_cast<const char*>(keys.record(numberAt(i + kCheckAhead)));
+        __builtin_prefetch(later);
+        __builtin_prefetch(later + 64);
+      }
       check(numberAt(i), counting ? &errors : nullptr);
     }
     return errors;
