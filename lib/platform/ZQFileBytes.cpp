@@ -4,14 +4,25 @@
 
 #include "platform/ZQMemory.h"
 
-// Aligned to a huge page, so that a large buffer is backed by whole ones.
-ZQFileBytes::ZQFileBytes(size_t capacity)
-    : data_(static_cast<char*>(::operator new(capacity == 0 ? 1 : capacity,
-                                              std::align_val_t(ZQMemory::kHugePageSize)))),
-      capacity_(capacity) {
+namespace {
+
+// A large buffer starts on a huge page, so that it is backed by whole ones.
+bool isLarge(size_t capacity) { return capacity >= ZQMemory::kHugePageSize; }
+
+char* allocate(size_t capacity) {
+  if (!isLarge(capacity)) return static_cast<char*>(::operator new(capacity == 0 ? 1 : capacity));
+  return static_cast<char*>(::operator new(capacity, std::align_val_t(ZQMemory::kHugePageSize)));
+}
+
+}  // namespace
+
+ZQFileBytes::ZQFileBytes(size_t capacity) : data_(allocate(capacity), Release{isLarge(capacity)}), capacity_(capacity) {
   ZQMemory::preferHugePages(data_.get(), capacity_);
 }
 
 void ZQFileBytes::Release::operator()(char* data) const {
-  ::operator delete(data, std::align_val_t(ZQMemory::kHugePageSize));
+  if (hugePageAligned)
+    ::operator delete(data, std::align_val_t(ZQMemory::kHugePageSize));
+  else
+    ::operator delete(data);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A file's bytes as ZQFileReader::readBytes read them: a buffer of huge-page
-// alignment (ZQMemory) that the reads write first, and the number of bytes
-// the file held.
+// A file's bytes as ZQFileReader::readBytes read them: a buffer that the
+// reads write first (a large one on a huge-page boundary, see ZQMemory), and
+// the number of bytes the file held.
 
 #include <cstddef>
 #include <memory>
@@ -21,6 +21,7 @@ class ZQFileBytes {
 
  private:
   struct Release {
+    bool hugePageAligned;
     void operator()(char* data) const;
   };
   std::unique_ptr<char[], Release> data_;
