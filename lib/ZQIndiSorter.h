@@ -6,6 +6,10 @@
 // each person a small key of ranks, the key number and the birth year, and
 // drop it all when the sort is done. Persons that compare equal keep their
 // previous order.
+//
+// A large list is keyed in ranges side by side (each range numbers the
+// texts it meets, then one numbering joins them) and sorted by
+// ZQParallelSort; the order is exactly that of one thread.
 
 #include <vector>
 
