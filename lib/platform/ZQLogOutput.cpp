@@ -63,13 +63,14 @@ void ZQLogOutput::stampNow() {
 void ZQLogOutput::addLine(std::string_view line, uint64_t times) {
   while (times > 0) {
     if (stamped_ && stampStale_) stampNow();
-    const std::string_view prefix = stamped_ ? std::string_view(prefix_) : std::string_view();
+    // Never a null pointer, even when empty: memcpy may not be given one.
+    const std::string_view prefix = std::string_view(prefix_).substr(0, stamped_ ? prefix_.size() : 0);
     const size_t unitSize = prefix.size() + line.size() + 1;
     if (times == 1 || times <= kShortRunBytes / unitSize) {
       for (; times > 0; --times) {
         if (char* at = roomFor(unitSize)) {
           std::memcpy(at, prefix.data(), prefix.size());
-          std::memcpy(at + prefix.size(), line.data(), line.size());
+          if (!line.empty()) std::memcpy(at + prefix.size(), line.data(), line.size());
           at[unitSize - 1] = '\n';
           taken(at, unitSize);
         } else {
