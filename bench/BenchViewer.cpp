@@ -67,7 +67,7 @@ void BM_ViewerHeaderClicks(benchmark::State& state, const char16_t* column, cons
 }
 
 // Every value and colour of every cell once, as a scroll through the whole
-// table asks for them.
+// table asks for them (the window's model reads the cells as views).
 void BM_ViewerEveryCell(benchmark::State& state) {
   std::unique_ptr<ZQHeadlessViewer> viewer = openViewer();
   const ZQFernlowController& controller = viewer->controller;
@@ -75,7 +75,7 @@ void BM_ViewerEveryCell(benchmark::State& state) {
   for (auto _ : state) {
     for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
       for (const ZQText& column : columns) {
-        benchmark::DoNotOptimize(controller.tableViewObjectValueForTableColumn(column, row));
+        benchmark::DoNotOptimize(controller.tableCellText(ZQFernlowController::tableCellOfColumn(column), row));
         benchmark::DoNotOptimize(controller.tableViewWillDisplayCell(column, row));
       }
     }

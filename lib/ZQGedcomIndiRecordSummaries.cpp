@@ -37,15 +37,22 @@ Events eventsOf(const ZQGedcomIndiRecord& person) {
   const auto note = [](const Line*& first, const Line* line) {
     if (!first) first = line;
   };
+  // Views of known length: most tags are told apart by their length alone.
+  constexpr ZQTextView kBirt = u"BIRT", kBapt = u"BAPT", kChr = u"CHR", kBapm = u"BAPM", kDeat = u"DEAT",
+                       kBuri = u"BURI";
   for (const Line* line = all.data() + 1; line != all.data() + all.size() && line->level > level; ++line) {
     if (line->level != level + 1) continue;
-    const ZQText& tag = person.tagOf(*line);
-    if (tag == u"BIRT") note(events.birt, line);
-    else if (tag == u"BAPT") note(events.bapt, line);
-    else if (tag == u"CHR") note(events.chr, line);
-    else if (tag == u"BAPM") note(events.bapm, line);
-    else if (tag == u"DEAT") note(events.deat, line);
-    else if (tag == u"BURI") note(events.buri, line);
+    const ZQTextView tag = person.tagOf(*line);
+    if (tag.size() == 3) {
+      if (tag == kChr) note(events.chr, line);
+      continue;
+    }
+    if (tag.size() != 4) continue;
+    if (tag == kBirt) note(events.birt, line);
+    else if (tag == kBapt) note(events.bapt, line);
+    else if (tag == kBapm) note(events.bapm, line);
+    else if (tag == kDeat) note(events.deat, line);
+    else if (tag == kBuri) note(events.buri, line);
   }
   return events;
 }
