@@ -58,8 +58,10 @@ class TagsOfNumbers {
 // table holds, in file order.
 template <typename Visit>
 void forEachLinkLine(const ZQGedcomLinkTable::RecordLines& record, TagsOfNumbers& tags, Visit visit) {
+  if (record.count == 0) return;
+  const std::span<const ZQGedcomRecord::Line> lines = record.table->lines(record.first, record.count);
   for (uint32_t i = 0; i < record.count; ++i) {
-    const ZQGedcomRecord::Line& line = record.lines[i];
+    const ZQGedcomRecord::Line& line = lines[i];
     if (!line.links() && line.level != 1) continue;
     const Tag tag = tags.of(*record.table, line);
     if (line.links() || isRoleTag(tag)) visit(i, line, tag);

@@ -39,10 +39,11 @@ class ZQGedcomLinkTable {
   // built from these, sequential in memory, and never reads the record
   // objects, which lie scattered where the loading threads made them.
   struct RecordLines {
-    const ZQGedcomLineTable* table;  // null: the record has no lines
-    const ZQGedcomRecord::Line* lines;
+    const ZQGedcomLineTable* table;  // may be null when count is 0
+    uint32_t first;
     uint32_t count;
   };
+  static_assert(sizeof(RecordLines) == 16);
 
   ZQGedcomLinkTable() = default;
   // The records' lines in file order (numbered from 0). `gedcom7`: the

@@ -141,7 +141,7 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
         if (later.key()) __builtin_prefetch(later.key()->data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
-      lines[i] = {record->lineTable(), record->lines().data(), static_cast<uint32_t>(record->numNodes())};
+      lines[i] = {record->lineTable(), record->firstLine(), static_cast<uint32_t>(record->numNodes())};
       IndexEntry& entry = entries[i];
       entry = IndexEntry{record, nullptr, 0, 0, ZQGedcomKeyTable::Kind::Other};
       const ZQText& tag = record->tag();
