@@ -6,7 +6,8 @@
 // equal, so the result is exactly std::stable_sort's, ties included.
 //
 // Short lists, and every list while the thread limit is 1, are sorted by
-// std::stable_sort on the caller's thread.
+// std::stable_sort on the caller's thread. The merges take a second array
+// of the items, so an item must be default-constructible and movable.
 
 #include <algorithm>
 #include <cstddef>
