@@ -610,6 +610,15 @@ void ZQGedcomSpecification::validateLines(const ZQGedcomRecord& record, LineWork
   if (ZQNode* root = record.builtRoot()) table->marks().markTree(record.firstLine(), count, *root);
 }
 
+ZQGedcomSpecification::RecordMatcher::RecordMatcher(ZQGedcomSpecification& rules)
+    : rules_(rules), work_(std::make_unique<LineWork>(rules)) {}
+
+ZQGedcomSpecification::RecordMatcher::~RecordMatcher() = default;
+
+void ZQGedcomSpecification::RecordMatcher::validateRecord(const ZQGedcomRecord& record) {
+  rules_.validateLines(record, *work_);
+}
+
 void ZQGedcomSpecification::validateIndiRecords(const ZQGedcomRecordSet* recordSet) {
   if (!recordSet) return;
   // Validating reads only the rules and marks only the person's own lines,

@@ -31,6 +31,8 @@ class ZQGedcomRecord;
 class ZQGedcomRecordSet;
 
 class ZQGedcomSpecification {
+  class LineWork;
+
  public:
   using ZQRuleMap = std::unordered_map<ZQText, const ZQNode*>;
 
@@ -67,6 +69,20 @@ class ZQGedcomSpecification {
   void validateIndiRecords(const ZQGedcomRecordSet* recordSet);
   // Every record of the set, persons, families, the header and the rest.
   void validateRecords(const ZQGedcomRecordSet* recordSet);
+  // validateRecord(record) for one record after another on one thread,
+  // keeping its room from record to record (each thread its own).
+  class RecordMatcher {
+   public:
+    explicit RecordMatcher(ZQGedcomSpecification& rules);
+    ~RecordMatcher();
+    RecordMatcher(const RecordMatcher&) = delete;
+    RecordMatcher& operator=(const RecordMatcher&) = delete;
+    void validateRecord(const ZQGedcomRecord& record);
+
+   private:
+    ZQGedcomSpecification& rules_;
+    std::unique_ptr<LineWork> work_;
+  };
   // Removes the codes from every line of the record, so that a run with
   // other rules starts afresh (a run only ever adds or raises codes).
   static void clearCodes(ZQNode* root);
@@ -112,7 +128,6 @@ class ZQGedcomSpecification {
   // The two shapes a record is matched in (see match).
   struct TreeShape;
   struct LineShape;
-  class LineWork;
 
   enum class ItemKind : uint8_t { None, Tag, TagSet, Rule };
   struct Item {

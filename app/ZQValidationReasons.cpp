@@ -61,7 +61,7 @@ ZQValidationReasons::ZQValidationReasons(const ZQGedcomSpecification& rules, con
   }
 }
 
-std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
+std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords(ZQGedcomSpecification* matchFirst) const {
   std::vector<ZQLineReason> all;
   if (!recordSet_ || !recordSet_->records()) return all;
   const ZQGedcomRecordList& records = *recordSet_->records();
@@ -72,10 +72,13 @@ std::vector<ZQLineReason> ZQValidationReasons::reasonsForRecords() const {
       ZQParallel::mapRanges(records.size(), ranges, [&](size_t, size_t begin, size_t end) {
         std::vector<ZQLineReason> reasons;
         Work work(rules_);
+        std::optional<ZQGedcomSpecification::RecordMatcher> matcher;
+        if (matchFirst) matcher.emplace(*matchFirst);
         for (size_t i = begin; i < end; ++i) {
           // The records lie where the loading threads made them: the next
           // few are fetched while this one is read (prefetch).
           if (i + kRecordAhead < end) __builtin_prefetch(records[i + kRecordAhead].get());
+          if (matcher) matcher->validateRecord(*records[i]);
           reasonsForRecord(*records[i], static_cast<uint32_t>(i), reasons, work);
         }
         return reasons;

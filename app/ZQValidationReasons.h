@@ -51,7 +51,11 @@ class ZQValidationReasons {
                       std::optional<ZQGedcomVersion> version, const ZQGedcomRecordSet* recordSet);
 
   // Every record's reasons in file order (ranges of records side by side).
-  std::vector<ZQLineReason> reasonsForRecords() const;
+  // With `matchFirst` (the rules these reasons read), each record is
+  // matched right before its reasons are read, as validateRecords and then
+  // this would: a record's reasons read only its own codes, and its lines
+  // are read once while they are at hand.
+  std::vector<ZQLineReason> reasonsForRecords(ZQGedcomSpecification* matchFirst = nullptr) const;
   // One record's reasons, in the order of its lines. Reads the record's
   // lines and builds no tree.
   void reasonsForRecord(const ZQGedcomRecord& record, std::vector<ZQLineReason>& out) const;

@@ -32,10 +32,10 @@ ZQValidationResult ZQValidationRun::run(const ZQGedcomRecordSet* recordSet, cons
     return result;
   }
   if (clearFirst) clearRecords(recordSet);
-  rules->validateRecords(recordSet);
   const std::unique_ptr<ZQRuleFacts> facts = ZQRuleFacts::initFromFile(choice.factsPath());
   ZQValidationReasons reasons(*rules, facts.get(), choice.rulesName(), choice.version(), recordSet);
-  result.reasons = reasons.reasonsForRecords();
+  // The matching and the reasons in one pass over the records.
+  result.reasons = reasons.reasonsForRecords(rules.get());
   result.validated = true;
   result.summary = choice.summary();
   return result;

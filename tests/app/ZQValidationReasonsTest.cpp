@@ -250,3 +250,42 @@ TEST(ZQValidationReasons, PointerTargetsFromTheLinksAndFromTheKeys) {
     EXPECT_EQ(wrongPointers(oneByOne), c.reasons);
   }
 }
+
+// A run matches each record right before its reasons, in ranges side by
+// side; it must give the codes and reasons of the matching of every record
+// first and the reasons after.
+TEST(ZQValidationReasons, MatchedRightBeforeItsReasonsAsInTwoPasses) {
+  const char* extras[] = {"1 SEX F\n", "1 FAMC @I3@\n", "1 BIRTH\n2 DATE 1900\n", "1 _UID 1\n",
+                          "1 BIRT\n2 DATE 1 JANUARY 1900\n", ""};
+  std::string records;
+  for (int i = 0; i < 6000; ++i)
+    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME A /B/\n1 SEX M\n" + extras[i % std::size(extras)];
+  const ZQText text = u16(header("5.5") + records + "0 TRLR\n");
+  const ZQRuleChoice choice = ZQRuleChoice::chosen(ZQGedcomVersion::Gedcom55);
+  ZQLogCapture quiet;
+  ThreadLimitScope limit(8);
+  ZQGedcomRecordSet onePass(ZQTextView(text), nullptr);
+  const ZQValidationResult result = ZQValidationRun::run(&onePass, choice, false);
+
+  ZQGedcomRecordSet twoPasses(ZQTextView(text), nullptr);
+  const auto rules = ZQGedcomSpecification::initFromFile(choice.rulePath());
+  const auto facts = ZQRuleFacts::initFromFile(choice.factsPath());
+  ASSERT_TRUE(rules && facts);
+  rules->validateRecords(&twoPasses);
+  const std::vector<ZQLineReason> reasons =
+      ZQValidationReasons(*rules, facts.get(), choice.rulesName(), choice.version(), &twoPasses).reasonsForRecords();
+
+  ASSERT_EQ(result.reasons.size(), reasons.size());
+  EXPECT_GT(reasons.size(), 4000u);
+  for (size_t i = 0; i < reasons.size(); ++i) {
+    EXPECT_EQ(result.reasons[i].problem.line, reasons[i].problem.line);
+    EXPECT_EQ(result.reasons[i].problem.message, reasons[i].problem.message);
+  }
+  const ZQGedcomRecordList& left = *onePass.records();
+  const ZQGedcomRecordList& right = *twoPasses.records();
+  ASSERT_EQ(left.size(), right.size());
+  for (size_t r = 0; r < left.size(); ++r)
+    for (uint32_t line = 0; line < static_cast<uint32_t>(left[r]->numNodes()); ++line)
+      ASSERT_EQ(ZQGedcomSpecification::codeOf(*left[r], line), ZQGedcomSpecification::codeOf(*right[r], line))
+          << "record " << r << ", line " << line;
+}
