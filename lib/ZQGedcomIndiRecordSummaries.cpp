@@ -69,6 +69,15 @@ ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<cons
   return std::nullopt;
 }
 
+// The events a birth or a death year is read from, in the order they are tried.
+ZQOptText birthYearOf(const ZQGedcomIndiRecord& person, const Events& events) {
+  return firstYear(person, {events.birt, events.bapt, events.chr, events.bapm});
+}
+
+ZQOptText deathYearOf(const ZQGedcomIndiRecord& person, const Events& events) {
+  return firstYear(person, {events.deat, events.buri});
+}
+
 bool isCountryName(ZQTextView part) { return part == u"Canada" || part == u"United States"; }
 
 ZQTextView trimmed(ZQTextView text) {
@@ -115,15 +124,9 @@ int sign(int value) { return (value > 0) - (value < 0); }
 
 }  // namespace
 
-ZQOptText ZQGedcomIndiRecord::birthYear() const {
-  const Events events = eventsOf(*this);
-  return firstYear(*this, {events.birt, events.bapt, events.chr, events.bapm});
-}
+ZQOptText ZQGedcomIndiRecord::birthYear() const { return birthYearOf(*this, eventsOf(*this)); }
 
-ZQOptText ZQGedcomIndiRecord::deathYear() const {
-  const Events events = eventsOf(*this);
-  return firstYear(*this, {events.deat, events.buri});
-}
+ZQOptText ZQGedcomIndiRecord::deathYear() const { return deathYearOf(*this, eventsOf(*this)); }
 
 ZQOptText ZQGedcomIndiRecord::birthPlace() const { return ownedText(shortPlace(*this, firstChild(u"BIRT"))); }
 
@@ -133,9 +136,9 @@ ZQIndiTableValues ZQIndiTableValues::of(const ZQGedcomIndiRecord& person) {
   const Events events = eventsOf(person);
   ZQIndiTableValues values;
   // In the order of the four accessors, since the places may log.
-  values.birthYear = firstYear(person, {events.birt, events.bapt, events.chr, events.bapm});
+  values.birthYear = birthYearOf(person, events);
   values.birthPlace = shortPlace(person, events.birt);
-  values.deathYear = firstYear(person, {events.deat, events.buri});
+  values.deathYear = deathYearOf(person, events);
   values.deathPlace = shortPlace(person, events.deat);
   return values;
 }
