@@ -12,8 +12,9 @@
 
 namespace {
 
-// Beyond this the steps are bound by memory, not by cores.
-constexpr size_t kMostThreads = 8;
+// Beyond this the steps are bound by memory, not by cores. On 15 cores a
+// cap of 8 left half the machine idle while the load of a large file ran.
+constexpr size_t kMostThreads = 32;
 
 std::atomic<size_t> chosenLimit{0};
 

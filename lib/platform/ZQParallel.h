@@ -69,7 +69,7 @@ class ZQParallel {
   static void runTasks(const std::vector<std::function<void()>>& tasks, bool sideBySide = true);
 
   // The limit on threads per step; by default the number of cores this
-  // process may use, at most 8.
+  // process may use, at most 32.
   // 0 restores the default.
   static size_t threadLimit();
   static void setThreadLimit(size_t limit);
