@@ -294,6 +294,10 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
 
 // Texts shorter than this are grouped in one piece.
 constexpr size_t kMinimumRangeLength = 256 * 1024;
+// Ranges of one length took up to twice as long as each other (their
+// records, their fresh pages): with a few for each thread, a thread that
+// is done takes the next, and the last ones are short.
+constexpr size_t kRangesPerThread = 4;
 
 // Whether grouping starts afresh at this line: a good level-0 line ends the
 // record before it, and nothing before it changes what becomes of it and
@@ -339,7 +343,8 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
                                                          std::shared_ptr<const void> textOwner, bool gedcom7) {
   // Cut into ranges that each start with a record, grouped side by side.
   const std::vector<size_t> starts = ZQParallel::rangeStarts(
-      text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); });
+      text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); },
+      kRangesPerThread);
 
   struct Range {
     ZQGedcomRecordList records;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <mutex>
 
 #include "platform/ZQParallel.h"
@@ -15,7 +17,57 @@ namespace {
 // Below this a buffer is taken on one thread.
 constexpr size_t kMinimumPopulateRange = 2 * ZQMemory::kHugePageSize;
 
+// Below this a string's new part is cleared by the string itself.
+constexpr size_t kMinimumClearedSideBySide = 2 * kMinimumPopulateRange;
+
+// The standard library of C++20 has no way to lengthen a string without
+// writing its new units (C++23 adds resize_and_overwrite). GNU's string
+// keeps its length behind a private member function, _M_set_length, which
+// an explicit instantiation may name (access is not checked there): this
+// class template hands it out through a friend.
+#if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
+template <typename String, void (String::*SetLength)(typename String::size_type)>
+struct LengthSetter {
+  friend void setLength(String& text, typename String::size_type size) { (text.*SetLength)(size); }
+};
+void setLength(std::string& text, std::string::size_type size);
+void setLength(std::u16string& text, std::u16string::size_type size);
+template struct LengthSetter<std::string, &std::string::_M_set_length>;
+template struct LengthSetter<std::u16string, &std::u16string::_M_set_length>;
+
+template <typename String>
+bool grow(String& text, size_t size) {
+  if (size > text.capacity() || (size - text.size()) * sizeof(typename String::value_type) < kMinimumClearedSideBySide)
+    return false;
+  setLength(text, size);
+  return true;
+}
+#else
+template <typename String>
+bool grow(String&, size_t) {
+  return false;
+}
+#endif
+
 }  // namespace
+
+bool ZQMemory::growUncleared(std::string& text, size_t size) { return grow(text, size); }
+
+bool ZQMemory::growUncleared(std::u16string& text, size_t size) { return grow(text, size); }
+
+void ZQMemory::clearSideBySide(void* data, size_t size) {
+  // Items of one huge page, taken by whichever thread is free: ranges of
+  // equal size took pages at rates up to twice apart, and the last few
+  // kept the rest of the machine waiting.
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t base = start / kHugePageSize * kHugePageSize;
+  const size_t pages = (start + size - base + kHugePageSize - 1) / kHugePageSize;
+  ZQParallel::run(pages, [&](size_t page) {
+    const uintptr_t from = std::max(start, base + page * kHugePageSize);
+    const uintptr_t to = std::min(start + size, base + (page + 1) * kHugePageSize);
+    std::memset(reinterpret_cast<void*>(from), 0, to - from);
+  });
+}
 
 void ZQMemory::preferHugePages(void* data, size_t size) {
   if (!data || size < kHugePageSize) return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 class ZQMemory {
  public:
@@ -38,22 +39,42 @@ class ZQMemory {
   static void populateSideBySide(void* data, size_t size);
 
   // Resizes a string that is about to be filled, its new memory given
-  // huge pages and taken from the system side by side before it is first
-  // written.
+  // huge pages. A large new part is cleared in ranges side by side, which
+  // also takes its pages from the system: cleared by the string on one
+  // thread, the text of a large file kept that thread alone for a tenth of
+  // the load. The new units are zero, as resize() leaves them.
   template <typename String>
   static void resizeLarge(String& text, size_t size) {
+    if (size <= text.size()) {
+      text.resize(size);
+      return;
+    }
     if (size > text.capacity()) {
       text.reserve(size);
-      const size_t bytes = text.capacity() * sizeof(typename String::value_type);
-      preferHugePages(text.data(), bytes);
-      populateSideBySide(text.data(), bytes);
+      preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
     }
+    const size_t before = text.size();
+    if (growUncleared(text, size)) {
+      clearSideBySide(text.data() + before, (size - before) * sizeof(typename String::value_type));
+      return;
+    }
+    populateSideBySide(text.data() + before, (size - before) * sizeof(typename String::value_type));
     // Grown by copies of a block of zeros: resizing a UTF-16 string
     // writes its new units one at a time, several times slower.
     using Unit = typename String::value_type;
     static constexpr size_t kZeroUnits = 16384;
     static constexpr Unit kZeros[kZeroUnits] = {};
-    if (size < text.size()) text.resize(size);
     while (text.size() < size) text.append(kZeros, std::min(kZeroUnits, size - text.size()));
   }
+
+ private:
+  // Sets the length of a string that has room for `size` units without
+  // writing them, and gives true, when the new part is large enough to be
+  // cleared side by side and the standard library lets it be done; else
+  // leaves the string as it is and gives false.
+  static bool growUncleared(std::string& text, size_t size);
+  static bool growUncleared(std::u16string& text, size_t size);
+  // Writes zeros over the range, huge page by huge page, on whichever
+  // threads are free.
+  static void clearSideBySide(void* data, size_t size);
 };

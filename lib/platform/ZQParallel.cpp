@@ -31,9 +31,9 @@ size_t ZQParallel::threadLimit() {
 
 void ZQParallel::setThreadLimit(size_t limit) { chosenLimit.store(limit, std::memory_order_relaxed); }
 
-size_t ZQParallel::rangeCount(size_t count, size_t minimumRange) {
+size_t ZQParallel::rangeCount(size_t count, size_t minimumRange, size_t perThread) {
   const size_t byLength = count / std::max<size_t>(1, minimumRange);
-  return std::clamp<size_t>(byLength, 1, threadLimit());
+  return std::clamp<size_t>(byLength, 1, threadLimit() * std::max<size_t>(1, perThread));
 }
 
 void ZQParallel::runInRanges(size_t count, size_t ranges,
@@ -47,8 +47,9 @@ void ZQParallel::runBetween(const std::vector<size_t>& starts,
 }
 
 std::vector<size_t> ZQParallel::rangeStarts(size_t count, size_t minimumRange,
-                                            const std::function<size_t(size_t position)>& startAt) {
-  const size_t ranges = rangeCount(count, minimumRange);
+                                            const std::function<size_t(size_t position)>& startAt,
+                                            size_t perThread) {
+  const size_t ranges = rangeCount(count, minimumRange, perThread);
   std::vector<size_t> starts{0};
   for (size_t range = 1; range < ranges; ++range) {
     const size_t start = startAt(std::max(starts.back(), count * range / ranges));
@@ -87,8 +88,10 @@ void ZQParallel::run(size_t ranges, const std::function<void(size_t range)>& wor
     }
     if (turns) turns->finished(range);
   };
-  // With a limit of 1 no other thread takes part; range 0 is always the caller's.
-  const size_t helpers = threadLimit() == 1 || ranges == 0 ? 0 : ranges - 1;
+  // With a limit of 1 no other thread takes part; range 0 is always the
+  // caller's. More ranges than the limit are taken in turn by the threads
+  // that are free.
+  const size_t helpers = ranges == 0 ? 0 : std::min(ranges, threadLimit()) - 1;
   ZQThreadPool::shared().run(ranges, helpers, guarded);
   for (ZQLogBatch& log : logs) log.commit();
   for (const std::exception_ptr& failure : failures)

@@ -19,9 +19,11 @@
 
 class ZQParallel {
  public:
-  // How many ranges `count` items are cut into: at most the thread limit,
-  // and each at least `minimumRange` items long. Always at least 1.
-  static size_t rangeCount(size_t count, size_t minimumRange);
+  // How many ranges `count` items are cut into: at most the thread limit
+  // (times `perThread`), and each at least `minimumRange` items long.
+  // Always at least 1. A step whose equal ranges take unequal times cuts
+  // a few ranges for each thread: a thread that is done takes the next.
+  static size_t rangeCount(size_t count, size_t minimumRange, size_t perThread = 1);
 
   // Calls work(range) for range 0 .. ranges - 1 on the process's shared
   // threads (ZQThreadPool; the first range, and any no worker took first, on
@@ -37,9 +39,11 @@ class ZQParallel {
   // Where ranges of items 0 .. count - 1 start when only some positions may
   // start one: from each even cut, startAt(position) gives the first such
   // position at or after it (count when there is none). At most
-  // rangeCount(count, minimumRange) ranges; gives their starts, then count.
+  // rangeCount(count, minimumRange, perThread) ranges; gives their starts,
+  // then count.
   static std::vector<size_t> rangeStarts(size_t count, size_t minimumRange,
-                                         const std::function<size_t(size_t position)>& startAt);
+                                         const std::function<size_t(size_t position)>& startAt,
+                                         size_t perThread = 1);
   // As run() over the ranges such starts give: work(range, begin, end) gets
   // the items [starts[range], starts[range + 1]).
   static void runBetween(const std::vector<size_t>& starts,
