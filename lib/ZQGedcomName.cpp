@@ -148,6 +148,46 @@ ZQText ZQGedcomName::key() const {
   return key;
 }
 
+ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
+  if (!value || !isAscii(*value)) return ZQGedcomName(value).key();
+  // The runs and the surname as the constructor finds them: the initial is
+  // the first character of the first run outside the surname; the soundex
+  // reads the surname's runs, and white between them (one space in the
+  // joined surname) only ends a run of equal digits, as a space would.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  char16_t initial = 0;
+  size_t at = 0;
+  while (at < size && text[at] != u'/' && isWhite(text[at])) ++at;
+  if (at < size && text[at] != u'/') initial = text[at];
+  while (at < size && text[at] != u'/') ++at;
+
+  ZQText key(5, u'0');
+  size_t written = 0;  // of the soundex, after the initial
+  if (at < size) {
+    ++at;  // the opening slash
+    while (at < size && isWhite(text[at])) ++at;
+    if (at < size && text[at] != u'/') {
+      key[1] = asciiUpper(text[at++]);
+      written = 1;
+      char16_t previous = 0;
+      for (; at < size && text[at] != u'/'; ++at)
+        if (written < 4)
+          if (char16_t digit = codeof(asciiUpper(text[at]), previous)) key[1 + written++] = digit;
+    }
+    if (at < size) ++at;  // the closing slash
+    // A name with nothing before its surname takes its initial after it.
+    while (!initial && at < size) {
+      if (text[at] != u'/' && !isWhite(text[at])) initial = text[at];
+      ++at;
+    }
+  }
+  if (written == 0) key.replace(1, 4, u"Z999");
+  key[0] = initial ? asciiUpper(initial) : u'0';
+  return key;
+}
+
 ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t /*maxLength*/) const {
   const ZQText* part = surnamePart();
   ZQText shownSurname;

@@ -29,6 +29,10 @@ class ZQGedcomName {
   ZQText soundex() const;
   // The first initial and the soundex, upper-cased: "JS530". Never absent.
   ZQText key() const;
+  // ZQGedcomName(value).key(), read straight from an ASCII value without
+  // splitting it into parts (a large file has a name for every person);
+  // other values are parsed.
+  static ZQText keyOf(ZQOptTextView value);
 
   // "SMITH, John Henry Jr" or "John Henry SMITH Jr". maxLength is kept from
   // the original interface and never shortens the result.
