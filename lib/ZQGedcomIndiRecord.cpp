@@ -32,15 +32,24 @@ const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key
 void ZQGedcomIndiRecord::keepNameKey() {
   const Line* name = firstChild(u"NAME");
   if (!name) return;
-  const ZQText key = ZQGedcomName::keyOf(name->valueText());
-  const bool fits = key.size() == 5 && std::all_of(key.begin(), key.end(), [](char16_t c) { return c <= 0xFF; });
-  if (!fits) {
-    nameKey_ = uint64_t{kKeyWhenAsked} << 56;
-    return;
-  }
+  const uint64_t packed = packedKey(ZQGedcomName::keyOf(name->valueText()));
+  nameKey_ = packed ? packed : uint64_t{kKeyWhenAsked} << 56;
+}
+
+uint64_t ZQGedcomIndiRecord::packedKey(ZQTextView key) {
+  if (key.size() != 5) return 0;
   uint64_t packed = uint64_t{kShortKey} << 56;
-  for (size_t i = 0; i < key.size(); ++i) packed |= uint64_t{key[i]} << (8 * i);
-  nameKey_ = packed;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (key[i] > 0xFF) return 0;
+    packed |= uint64_t{key[i]} << (8 * i);
+  }
+  return packed;
+}
+
+ZQText ZQGedcomIndiRecord::unpackedKey(uint64_t packed) {
+  ZQText key(5, u'\0');
+  for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char16_t>((packed >> (8 * i)) & 0xFF);
+  return key;
 }
 
 const ZQGedcomName* ZQGedcomIndiRecord::makeName() const {
@@ -53,11 +62,8 @@ const ZQGedcomName* ZQGedcomIndiRecord::makeName() const {
 
 ZQText ZQGedcomIndiRecord::nameKey() const {
   switch (nameKeyState()) {
-    case kShortKey: {
-      ZQText key(5, u'\0');
-      for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char16_t>((nameKey_ >> (8 * i)) & 0xFF);
-      return key;
-    }
+    case kShortKey:
+      return unpackedKey(nameKey_);
     case kKeyWhenAsked:
       return ZQGedcomName::keyOf(firstChildValue(u"NAME"));
     default:

@@ -31,6 +31,14 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   // gedcomName()->key(); only with a NAME line. Parses nothing, and keeps
   // no parse, for a name in ASCII.
   ZQText nameKey() const;
+  // A name key of five characters that each fit a byte, packed in a word
+  // (never 0); 0 for any other key. Equal keys pack alike, so an index of
+  // a million names can hash and compare words instead of texts.
+  static uint64_t packedKey(ZQTextView key);
+  // packedKey(nameKey()), or 0 without a NAME line.
+  uint64_t packedNameKey() const { return nameKeyState() == kShortKey ? nameKey_ : 0; }
+  // The text of a key packedKey made.
+  static ZQText unpackedKey(uint64_t packed);
   // These build the tree (see ZQGedcomRecord).
   const ZQGedcomNodes& nameArray() const { return treeLines().names; }
   const ZQGedcomNodes& famcArray() const { return treeLines().famcs; }
