@@ -147,7 +147,7 @@ ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUp
   if (nameKeyState() == kNoName) return std::nullopt;
   if (const ZQGedcomName* made = gedcomName_.load(std::memory_order_acquire))
     return made->formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
-  return ZQGedcomName(firstChildValue(u"NAME")).formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+  return ZQGedcomName::formatSurnameFirst(firstChildValue(u"NAME"), surnameFirst, surnameUpper, maxLength);
 }
 
 int32_t ZQGedcomIndiRecord::keyNumber() const {

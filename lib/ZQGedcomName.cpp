@@ -1,5 +1,7 @@
 #include "ZQGedcomName.h"
 
+#include <algorithm>
+
 #include <unicode/utf16.h>
 
 #include "platform/ZQDeliverable.h"
@@ -212,6 +214,66 @@ ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, in
     if (i > 0) out += u' ';
     out += static_cast<int32_t>(i) == surnameIndex_ ? shownSurname : parts_[i];
   }
+  return out;
+}
+
+ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, bool surnameUpper,
+                                        int32_t maxLength) {
+  // A surname as written is capitalised on the PowerPC deliverable.
+  const bool capitalises = !surnameUpper && ZQDeliverable::isPowerPC();
+  if (!value || capitalises || !isAscii(*value))
+    return ZQGedcomName(value).formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+  // The parts as the constructor finds them: the runs before the first
+  // slash, the surname (the runs up to the next slash, joined by single
+  // spaces, if any) and the runs after that slash.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  const auto forEachRun = [&](size_t from, size_t to, auto visit) {
+    while (from < to) {
+      if (text[from] == u'/' || isWhite(text[from])) {
+        ++from;
+        continue;
+      }
+      size_t end = from;
+      while (end < to && text[end] != u'/' && !isWhite(text[end])) ++end;
+      visit(text.substr(from, end - from));
+      from = end;
+    }
+  };
+  const size_t opening = std::min(text.find(u'/'), size);
+  const size_t closing = opening < size ? std::min(text.find(u'/', opening + 1), size) : size;
+  const size_t after = std::min(closing + 1, size);
+
+  ZQText surname;
+  forEachRun(std::min(opening + 1, size), closing, [&](ZQTextView run) {
+    if (!surname.empty()) surname += u' ';
+    const size_t start = surname.size();
+    surname += run;
+    if (surnameUpper)
+      for (size_t i = start; i < surname.size(); ++i) surname[i] = asciiUpper(surname[i]);
+  });
+  ZQText out;
+  out.reserve(size + 4);
+  if (surnameFirst) {
+    out = surname.empty() ? ZQText(u"____") : surname;
+    bool first = true;
+    const auto given = [&](ZQTextView run) {
+      out += first ? u", " : u" ";
+      out += run;
+      first = false;
+    };
+    forEachRun(0, opening, given);
+    forEachRun(after, size, given);
+    return out;
+  }
+  const auto part = [&](ZQTextView run) {
+    if (!out.empty()) out += u' ';
+    out += run;
+  };
+  forEachRun(0, opening, part);
+  if (!surname.empty()) part(surname);
+  forEachRun(after, size, part);
   return out;
 }
 

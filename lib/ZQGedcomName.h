@@ -37,6 +37,9 @@ class ZQGedcomName {
   // "SMITH, John Henry Jr" or "John Henry SMITH Jr". maxLength is kept from
   // the original interface and never shortens the result.
   ZQText formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const;
+  // ZQGedcomName(value).formatSurnameFirst(...), written straight from an
+  // ASCII value: the person table shows every person's name once.
+  static ZQText formatSurnameFirst(ZQOptTextView value, bool surnameFirst, bool surnameUpper, int32_t maxLength);
   // The name written back with slashes: "John Henry/Smith/Jr".
   ZQText description() const;
 
