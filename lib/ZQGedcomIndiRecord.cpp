@@ -5,16 +5,16 @@
 ZQGedcomIndiRecord::ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
     : ZQGedcomRecord(std::move(root), errors) {
   collectLines(this->root().get());
-  parseName();
+  keepNameKey();
 }
 
 ZQGedcomIndiRecord::ZQGedcomIndiRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                        ZQGedcomErrors* errors)
     : ZQGedcomRecord(std::move(lines), first, count, errors) {
-  parseName();
+  keepNameKey();
 }
 
-ZQGedcomIndiRecord::~ZQGedcomIndiRecord() = default;
+ZQGedcomIndiRecord::~ZQGedcomIndiRecord() { delete gedcomName_.load(std::memory_order_acquire); }
 
 void ZQGedcomIndiRecord::setAttribute(ZQAttributeValue value, const ZQOptText& key) {
   const std::optional<ZQIndiTableCells::Cell> cell = key ? ZQIndiTableCells::cellOfKey(*key) : std::nullopt;
@@ -29,19 +29,46 @@ const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key
   return tableCells_ ? tableCells_->value(*cell) : nullptr;
 }
 
-void ZQGedcomIndiRecord::parseName() {
+void ZQGedcomIndiRecord::keepNameKey() {
   const Line* name = firstChild(u"NAME");
   if (!name) return;
-  gedcomName_.emplace(name->valueText());
-  const ZQText key = gedcomName_->key();
-  if (key.size() > nameKey_.size()) return;
-  std::copy(key.begin(), key.end(), nameKey_.begin());
-  nameKeySize_ = static_cast<uint8_t>(key.size());
+  const uint64_t packed = packedKey(ZQGedcomName::keyOf(name->valueText()));
+  nameKey_ = packed ? packed : uint64_t{kKeyWhenAsked} << 56;
+}
+
+uint64_t ZQGedcomIndiRecord::packedKey(ZQTextView key) {
+  if (key.size() != 5) return 0;
+  uint64_t packed = uint64_t{kShortKey} << 56;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (key[i] > 0xFF) return 0;
+    packed |= uint64_t{key[i]} << (8 * i);
+  }
+  return packed;
+}
+
+ZQText ZQGedcomIndiRecord::unpackedKey(uint64_t packed) {
+  ZQText key(5, u'\0');
+  for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<char16_t>((packed >> (8 * i)) & 0xFF);
+  return key;
+}
+
+const ZQGedcomName* ZQGedcomIndiRecord::makeName() const {
+  auto made = std::make_unique<ZQGedcomName>(firstChildValue(u"NAME"));
+  const ZQGedcomName* expected = nullptr;
+  // Whoever is first keeps theirs; the others take it.
+  if (gedcomName_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
+  return expected;
 }
 
 ZQText ZQGedcomIndiRecord::nameKey() const {
-  if (nameKeySize_ != kNoKey) return ZQText(nameKey_.data(), nameKeySize_);
-  return gedcomName_ ? gedcomName_->key() : ZQText();
+  switch (nameKeyState()) {
+    case kShortKey:
+      return unpackedKey(nameKey_);
+    case kKeyWhenAsked:
+      return ZQGedcomName::keyOf(firstChildValue(u"NAME"));
+    default:
+      return ZQText();
+  }
 }
 
 void ZQGedcomIndiRecord::collectLines(const ZQGedcomNode* root) const {

@@ -1,10 +1,11 @@
 #pragma once
 // A person record (INDI): its NAME, FAMC and FAMS lines and its first SEX
-// line, all level-1 lines of its tree, collected once the tree is there, and
-// the parse of its first name and that name's key, made at construction.
-// The derived values shown in the person table live in files of their own.
+// line, all level-1 lines of its tree, collected once the tree is there;
+// the key of its first name, made at construction; and the parse of that
+// name, made the first time it is asked for and kept. The derived values
+// shown in the person table live in files of their own.
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,10 +21,24 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
                      ZQGedcomErrors* errors);
   ~ZQGedcomIndiRecord() override;
 
-  // The parse of the first NAME value; absent without a NAME line.
-  const ZQGedcomName* gedcomName() const { return gedcomName_ ? &*gedcomName_ : nullptr; }
-  // gedcomName()->key(); only with a NAME line.
+  // The parse of the first NAME value; absent without a NAME line. Made on
+  // the first call, on any thread, and kept.
+  const ZQGedcomName* gedcomName() const {
+    if (nameKeyState() == kNoName) return nullptr;
+    const ZQGedcomName* made = gedcomName_.load(std::memory_order_acquire);
+    return made ? made : makeName();
+  }
+  // gedcomName()->key(); only with a NAME line. Parses nothing, and keeps
+  // no parse, for a name in ASCII.
   ZQText nameKey() const;
+  // A name key of five characters that each fit a byte, packed in a word
+  // (never 0); 0 for any other key. Equal keys pack alike, so an index of
+  // a million names can hash and compare words instead of texts.
+  static uint64_t packedKey(ZQTextView key);
+  // packedKey(nameKey()), or 0 without a NAME line.
+  uint64_t packedNameKey() const { return nameKeyState() == kShortKey ? nameKey_ : 0; }
+  // The text of a key packedKey made.
+  static ZQText unpackedKey(uint64_t packed);
   // These build the tree (see ZQGedcomRecord).
   const ZQGedcomNodes& nameArray() const { return treeLines().names; }
   const ZQGedcomNodes& famcArray() const { return treeLines().famcs; }
@@ -43,7 +58,8 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   ZQOptText deathYear() const;
   ZQOptText birthPlace() const;
   ZQOptText deathPlace() const;
-  // The name's display form; absent without a NAME line.
+  // The name's display form; absent without a NAME line. Keeps no parse:
+  // the table shows every person's name once.
   ZQOptText nameSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const;
   // compareIndisByName of this person and the other.
   int compareByName(const ZQGedcomIndiRecord& other) const;
@@ -73,16 +89,18 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
     root();
     return *treeLines_;
   }
-  void parseName();
+  void keepNameKey();
+  const ZQGedcomName* makeName() const;
 
-  // Held in the person, not beside it: a large file has a name for every
-  // person, and the load and the table read them all.
-  std::optional<ZQGedcomName> gedcomName_;
-  // The name's key, made while the parse is at hand, when it is this short
-  // (it always is for a name in ASCII); kNoKey: made when asked for.
-  static constexpr uint8_t kNoKey = 0xFF;
-  std::array<char16_t, 5> nameKey_{};
-  uint8_t nameKeySize_ = kNoKey;
+  // The name key's five characters when each fits a byte (it always does
+  // for a name in ASCII), one to a byte from the lowest; the top byte says
+  // what the rest holds. A large file has a name for every person: the
+  // key is read at every load, the parse only by whoever shows or sorts
+  // names, so the person keeps eight bytes and no parse for it.
+  enum : uint8_t { kNoName = 0, kShortKey = 1, kKeyWhenAsked = 2 };
+  uint8_t nameKeyState() const { return static_cast<uint8_t>(nameKey_ >> 56); }
+  uint64_t nameKey_ = 0;
+  mutable std::atomic<const ZQGedcomName*> gedcomName_{nullptr};
   std::unique_ptr<ZQIndiTableCells> tableCells_;
   mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };

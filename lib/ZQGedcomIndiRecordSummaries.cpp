@@ -144,9 +144,10 @@ ZQIndiTableValues ZQIndiTableValues::of(const ZQGedcomIndiRecord& person) {
 }
 
 ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const {
-  const ZQGedcomName* name = gedcomName();
-  if (!name) return std::nullopt;
-  return name->formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+  if (nameKeyState() == kNoName) return std::nullopt;
+  if (const ZQGedcomName* made = gedcomName_.load(std::memory_order_acquire))
+    return made->formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+  return ZQGedcomName::formatSurnameFirst(firstChildValue(u"NAME"), surnameFirst, surnameUpper, maxLength);
 }
 
 int32_t ZQGedcomIndiRecord::keyNumber() const {

@@ -1,5 +1,7 @@
 #include "ZQGedcomName.h"
 
+#include <algorithm>
+
 #include <unicode/utf16.h>
 
 #include "platform/ZQDeliverable.h"
@@ -148,6 +150,46 @@ ZQText ZQGedcomName::key() const {
   return key;
 }
 
+ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
+  if (!value || !isAscii(*value)) return ZQGedcomName(value).key();
+  // The runs and the surname as the constructor finds them: the initial is
+  // the first character of the first run outside the surname; the soundex
+  // reads the surname's runs, and white between them (one space in the
+  // joined surname) only ends a run of equal digits, as a space would.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  char16_t initial = 0;
+  size_t at = 0;
+  while (at < size && text[at] != u'/' && isWhite(text[at])) ++at;
+  if (at < size && text[at] != u'/') initial = text[at];
+  while (at < size && text[at] != u'/') ++at;
+
+  ZQText key(5, u'0');
+  size_t written = 0;  // of the soundex, after the initial
+  if (at < size) {
+    ++at;  // the opening slash
+    while (at < size && isWhite(text[at])) ++at;
+    if (at < size && text[at] != u'/') {
+      key[1] = asciiUpper(text[at++]);
+      written = 1;
+      char16_t previous = 0;
+      for (; at < size && text[at] != u'/'; ++at)
+        if (written < 4)
+          if (char16_t digit = codeof(asciiUpper(text[at]), previous)) key[1 + written++] = digit;
+    }
+    if (at < size) ++at;  // the closing slash
+    // A name with nothing before its surname takes its initial after it.
+    while (!initial && at < size) {
+      if (text[at] != u'/' && !isWhite(text[at])) initial = text[at];
+      ++at;
+    }
+  }
+  if (written == 0) key.replace(1, 4, u"Z999");
+  key[0] = initial ? asciiUpper(initial) : u'0';
+  return key;
+}
+
 ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t /*maxLength*/) const {
   const ZQText* part = surnamePart();
   ZQText shownSurname;
@@ -172,6 +214,66 @@ ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, in
     if (i > 0) out += u' ';
     out += static_cast<int32_t>(i) == surnameIndex_ ? shownSurname : parts_[i];
   }
+  return out;
+}
+
+ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, bool surnameUpper,
+                                        int32_t maxLength) {
+  // A surname as written is capitalised on the PowerPC deliverable.
+  const bool capitalises = !surnameUpper && ZQDeliverable::isPowerPC();
+  if (!value || capitalises || !isAscii(*value))
+    return ZQGedcomName(value).formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
+  // The parts as the constructor finds them: the runs before the first
+  // slash, the surname (the runs up to the next slash, joined by single
+  // spaces, if any) and the runs after that slash.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  const auto forEachRun = [&](size_t from, size_t to, auto visit) {
+    while (from < to) {
+      if (text[from] == u'/' || isWhite(text[from])) {
+        ++from;
+        continue;
+      }
+      size_t end = from;
+      while (end < to && text[end] != u'/' && !isWhite(text[end])) ++end;
+      visit(text.substr(from, end - from));
+      from = end;
+    }
+  };
+  const size_t opening = std::min(text.find(u'/'), size);
+  const size_t closing = opening < size ? std::min(text.find(u'/', opening + 1), size) : size;
+  const size_t after = std::min(closing + 1, size);
+
+  ZQText surname;
+  forEachRun(std::min(opening + 1, size), closing, [&](ZQTextView run) {
+    if (!surname.empty()) surname += u' ';
+    const size_t start = surname.size();
+    surname += run;
+    if (surnameUpper)
+      for (size_t i = start; i < surname.size(); ++i) surname[i] = asciiUpper(surname[i]);
+  });
+  ZQText out;
+  out.reserve(size + 4);
+  if (surnameFirst) {
+    out = surname.empty() ? ZQText(u"____") : surname;
+    bool first = true;
+    const auto given = [&](ZQTextView run) {
+      out += first ? u", " : u" ";
+      out += run;
+      first = false;
+    };
+    forEachRun(0, opening, given);
+    forEachRun(after, size, given);
+    return out;
+  }
+  const auto part = [&](ZQTextView run) {
+    if (!out.empty()) out += u' ';
+    out += run;
+  };
+  forEachRun(0, opening, part);
+  if (!surname.empty()) part(surname);
+  forEachRun(after, size, part);
   return out;
 }
 

@@ -29,10 +29,17 @@ class ZQGedcomName {
   ZQText soundex() const;
   // The first initial and the soundex, upper-cased: "JS530". Never absent.
   ZQText key() const;
+  // ZQGedcomName(value).key(), read straight from an ASCII value without
+  // splitting it into parts (a large file has a name for every person);
+  // other values are parsed.
+  static ZQText keyOf(ZQOptTextView value);
 
   // "SMITH, John Henry Jr" or "John Henry SMITH Jr". maxLength is kept from
   // the original interface and never shortens the result.
   ZQText formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t maxLength) const;
+  // ZQGedcomName(value).formatSurnameFirst(...), written straight from an
+  // ASCII value: the person table shows every person's name once.
+  static ZQText formatSurnameFirst(ZQOptTextView value, bool surnameFirst, bool surnameUpper, int32_t maxLength);
   // The name written back with slashes: "John Henry/Smith/Jr".
   ZQText description() const;
 

@@ -225,8 +225,8 @@ void ZQGedcomRecordSet::reportDuplicateKey(const ZQGedcomRecord& record, const Z
 
 void ZQGedcomRecordSet::indexNames() {
   nameIndex_.reserve(kInitialNameRoom);
-  // Ranges of persons parse their names side by side and list, per name
-  // key, their persons in order; the lists are then appended range by
+  // Ranges of persons read their names' keys side by side and list, per
+  // name key, their persons in order; the lists are then appended range by
   // range. A range's keys come in the order it first met them, so the
   // index takes its keys in the order one pass over the persons would.
   struct RangeNames {
@@ -244,26 +244,50 @@ void ZQGedcomRecordSet::indexNames() {
   const std::vector<RangeNames> parts =
       ZQParallel::mapRanges(indiRecords_.size(), ranges, [&](size_t, size_t begin, size_t end) {
     RangeNames named;
-    std::unordered_map<ZQText, size_t> slotOfKey;
+    // Nearly every key is packed in a word (packedKey), which is hashed as
+    // it is; the few others are found by their texts.
+    std::unordered_map<uint64_t, size_t> slotOfPacked;
+    std::unordered_map<ZQText, size_t> slotOfText;
+    const auto listOf = [&](uint64_t packed, ZQOptTextView value) -> std::vector<ZQTextView>& {
+      ZQText text;
+      if (!packed) {
+        text = ZQGedcomName::keyOf(value);
+        packed = ZQGedcomIndiRecord::packedKey(text);
+      }
+      const size_t next = named.keys.size();
+      const size_t slot = packed ? slotOfPacked.try_emplace(packed, next).first->second
+                                 : slotOfText.try_emplace(text, next).first->second;
+      if (slot == next) {
+        named.keys.push_back(packed ? ZQGedcomIndiRecord::unpackedKey(packed) : std::move(text));
+        named.persons.emplace_back();
+      }
+      return named.persons[slot];
+    };
+    // A table numbers each tag once: once a NAME line of a table is met,
+    // its lines are told by number.
+    const ZQGedcomLineTable* nameTable = nullptr;
+    uint32_t nameTag = 0;
+    const auto isName = [&](const ZQGedcomRecord& record, const ZQGedcomRecord::Line& line) {
+      if (record.lineTable() == nameTable) return line.tag() == nameTag;
+      if (record.tagOf(line) != u"NAME") return false;
+      nameTable = record.lineTable();
+      nameTag = line.tag();
+      return true;
+    };
     for (size_t p = begin; p < end; ++p) {
       // The persons lie where the loading threads made them: those a few
       // on are fetched meanwhile (prefetch).
       if (p + kPersonAhead < end) __builtin_prefetch(indiRecords_[p + kPersonAhead]);
       const ZQGedcomIndiRecord* person = indiRecords_[p];
       bool first = true;
-      person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& name) {
+      for (const ZQGedcomRecord::Line& name : person->lines()) {
+        if (name.level != 1 || !isName(*person, name)) continue;
         const bool isFirst = std::exchange(first, false);
         const ZQOptTextView value = name.valueText();
-        if (!value || value->empty()) return;
+        if (!value || value->empty()) continue;
         // The first name's key is made already.
-        ZQText nameKey = isFirst ? person->nameKey() : ZQGedcomName(value).key();
-        const auto [slot, isNew] = slotOfKey.try_emplace(std::move(nameKey), named.keys.size());
-        if (isNew) {
-          named.keys.push_back(slot->first);
-          named.persons.emplace_back();
-        }
-        addOnce(named.persons[slot->second], *person->key());
-      });
+        addOnce(listOf(isFirst ? person->packedNameKey() : 0, value), *person->key());
+      }
     }
     return named;
   });
