@@ -142,18 +142,14 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       lines[i] = {record->lineTable(), record->firstLine(), static_cast<uint32_t>(record->numNodes())};
-      IndexEntry& entry = entries[i];
-      entry = IndexEntry{record, nullptr, 0, 0, ZQGedcomKeyTable::Kind::Other};
+      using Kind = ZQGedcomKeyTable::Kind;
+      Kind kind = Kind::Other;
       const ZQText& tag = record->tag();
-      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Indi;
-      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Fam;
-      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Sour;
-      if (!record->key()) continue;
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) kind = Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) kind = Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) kind = Kind::Sour;
       // A view of the record's own key, which lives and stays put as long as the record.
-      const ZQTextView key = *record->key();
-      entry.keyData = key.data();
-      entry.keySize = static_cast<uint32_t>(key.size());
-      entry.hash = ZQKeyIndex<ZQGedcomRecord>::hashOf(key);
+      entries[i] = ZQGedcomKeyTable::inputOf(record, record->key() ? ZQOptTextView(*record->key()) : std::nullopt, kind);
     }
   });
   return entries;
