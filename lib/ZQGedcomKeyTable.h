@@ -80,6 +80,8 @@ class ZQGedcomKeyTable {
   // The number of the first record of `kind` whose key has this key number, or kNone.
   uint32_t firstOfKind(Kind kind, uint32_t keyNumber) const;
 
+  // Brings a record's entry towards the cache.
+  void prefetchEntry(uint32_t number) const { __builtin_prefetch(&entries_[number]); }
   // Brings the probe's place towards the cache.
   void prefetch(const Probe& probe) const {
     if (probe.place)
