@@ -7,9 +7,11 @@
 // record of the key is the first of its own kind and there is none of any
 // other kind.
 //
-// The keys are kept in shards by their hash, each shard a ZQKeyIndex of its
-// own: a shard takes its keys in file order, so the first record of a key
-// wins as in one pass, and the shards are built side by side.
+// Keys that a program numbered ("@I12@") are filed by their number
+// (ZQNumberedKeys). The other keys are kept in shards by their hash, each
+// shard a ZQKeyIndex of its own: a shard takes its keys in file order, so
+// the first record of a key wins as in one pass, and the shards are built
+// side by side.
 //
 // Built once, then only read.
 
@@ -18,8 +20,11 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ZQKeyIndex.h"
+#include "ZQNumberedKeys.h"
 #include "platform/ZQText.h"
 
 class ZQGedcomRecord;
@@ -31,17 +36,22 @@ class ZQGedcomKeyTable {
   // No record, no key.
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // What the table needs of a record.
+  // What the table needs of a record (see inputOf).
   struct Input {
     ZQGedcomRecord* record;
     const char16_t* keyData;  // null: the record has no key; the key must stay put as long as the table
     uint32_t keySize;
-    uint32_t hash;  // ZQKeyIndex::hashOf(key)
+    uint32_t hashOrNumber;  // ZQKeyIndex::hashOf(key), or a numbered key's number
     Kind kind;
+    ZQNumberedKeys::StoredLetters letters;  // a numbered key's letters
 
     bool hasKey() const { return keyData != nullptr; }
     ZQTextView key() const { return ZQTextView(keyData, keySize); }
+    bool numbered() const { return letters.numbered(); }
+    ZQNumberedKeys::Key numberedKey() const { return {letters.letters(), hashOrNumber}; }
   };
+  // A record's input: the key, when there is one, is read here.
+  static Input inputOf(ZQGedcomRecord* record, ZQOptTextView key, Kind kind);
 
   ZQGedcomKeyTable();
   // The records in file order, numbered from 0.
@@ -54,7 +64,14 @@ class ZQGedcomKeyTable {
   size_t size() const { return size_; }
   // The key number of a key: the number of its first record, or kNone.
   uint32_t numberOf(ZQTextView key) const;
-  uint32_t numberOf(ZQTextView key, uint32_t hash) const;
+  // Where a key is looked for, worked out ahead: a caller looking up many
+  // keys fetches the places of the next few (prefetch) while it looks up one.
+  struct Probe {
+    const uint32_t* place;  // a numbered key's place, else null
+    uint32_t hash;          // ZQKeyIndex::hashOf(key) when place is null
+  };
+  Probe probeOf(ZQTextView key) const;
+  uint32_t numberOf(ZQTextView key, const Probe& probe) const;
 
   ZQGedcomRecord* record(uint32_t number) const { return number == kNone ? nullptr : entries_[number].record; }
   Kind kindOf(uint32_t number) const { return number == kNone ? Kind::Other : entries_[number].kind; }
@@ -63,8 +80,15 @@ class ZQGedcomKeyTable {
   // The number of the first record of `kind` whose key has this key number, or kNone.
   uint32_t firstOfKind(Kind kind, uint32_t keyNumber) const;
 
-  // See ZQKeyIndex: the slot of a hash.
-  void prefetch(uint32_t hash) const { shardOf(hash).prefetch(hash); }
+  // Brings a record's entry towards the cache.
+  void prefetchEntry(uint32_t number) const { __builtin_prefetch(&entries_[number]); }
+  // Brings the probe's place towards the cache.
+  void prefetch(const Probe& probe) const {
+    if (probe.place)
+      __builtin_prefetch(probe.place);
+    else
+      shardOf(probe.hash).prefetch(probe.hash);
+  }
 
  private:
   struct Entry {
@@ -80,7 +104,22 @@ class ZQGedcomKeyTable {
 
   const Shard& shardOf(uint32_t hash) const { return shards_[hash >> (32 - kShardBits)]; }
 
+  // The records with a key that an earlier record has: (record, the key's
+  // first record), in file order, and the first record of each kind of
+  // the keys they share.
+  struct Repeats {
+    std::vector<std::pair<uint32_t, uint32_t>> numbers;
+    std::unordered_map<uint32_t, KindFirsts> kindFirsts;
+
+    void note(uint32_t number, uint32_t first, const Entry* entries);
+  };
+  // Enters the keys: the numbered ones' repeats are left in `numberedRepeats`
+  // (those of the others are applied). Gives how many keys.
+  size_t enterKeys(std::span<const Input> records, size_t ranges, Repeats& numberedRepeats);
+  void apply(Repeats& repeats);
+
   std::unique_ptr<Entry[]> entries_;
+  ZQNumberedKeys numbered_;
   std::array<Shard, size_t{1} << kShardBits> shards_;
   size_t size_ = 0;
   std::unordered_map<uint32_t, KindFirsts> kindFirsts_;

@@ -102,20 +102,23 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
   std::vector<std::vector<uint32_t>> large(ranges);
   ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Link* out = links_.get() + places[range];
-    // The values to look up, a batch at a time, so that the slots of the
-    // next few are fetched while one is looked up.
+    // The values to look up, a batch at a time: each value's text is
+    // fetched (prefetch) as it joins the batch and read once the batch is
+    // full, and then the places of the next few are fetched while one is
+    // looked up.
     struct Lookup {
       Link* link;
-      uint32_t hash;
+      ZQGedcomKeyTable::Probe probe;
       ZQTextView value;
     };
     constexpr size_t kBatch = 64;
     Lookup batch[kBatch];
     size_t batched = 0;
     const auto resolve = [&] {
+      for (size_t j = 0; j < batched; ++j) batch[j].probe = keys.probeOf(batch[j].value);
       for (size_t j = 0; j < batched; ++j) {
-        if (j + kLookAhead < batched) keys.prefetch(batch[j + kLookAhead].hash);
-        batch[j].link->target = keys.numberOf(batch[j].value, batch[j].hash);
+        if (j + kLookAhead < batched) keys.prefetch(batch[j + kLookAhead].probe);
+        batch[j].link->target = keys.numberOf(batch[j].value, batch[j].probe);
       }
       batched = 0;
     };
@@ -128,7 +131,8 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
         const ZQOptTextView value = line.valueText();
         // GEDCOM 7.0's @VOID@ is no link, yet it may be a record's key.
         if (line.links() || (gedcom7 && value == u"@VOID@")) {
-          batch[batched++] = Lookup{out, ZQKeyIndex<ZQGedcomRecord>::hashOf(*value), *value};
+          __builtin_prefetch(value->data());
+          batch[batched++] = Lookup{out, {}, *value};
           if (batched == kBatch) resolve();
         }
         ++out;

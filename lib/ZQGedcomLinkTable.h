@@ -55,6 +55,11 @@ class ZQGedcomLinkTable {
   std::span<const Link> linksOf(uint32_t record) const {
     return {links_.get() + spans_[record].first, spans_[record].count};
   }
+  // Bring a record's entry in the table, and then its links, towards the
+  // cache: a check about to follow links to other records asks for theirs
+  // a few records ahead.
+  void prefetchSpan(uint32_t record) const { __builtin_prefetch(&spans_[record]); }
+  void prefetchLinks(uint32_t record) const { __builtin_prefetch(links_.get() + spans_[record].first); }
   // How the record's role lines name the key of key number `keyNumber`:
   // ZQGedcomRecordLinkIndex::match without a text compared.
   Match match(uint32_t record, uint32_t keyNumber, Roles roles) const;

@@ -99,17 +99,6 @@ void ZQGedcomRecordSet::indexRecords() {
   std::unique_ptr<ZQGedcomLinkTable::RecordLines[]> recordLines(new ZQGedcomLinkTable::RecordLines[count]);
   std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
   const std::span<const IndexEntry> all(entries.get(), count);
-  size_t indis = 0, fams = 0, sours = 0;
-  for (const IndexEntry& entry : all) {
-    indis += entry.kind == ZQGedcomKeyTable::Kind::Indi;
-    fams += entry.kind == ZQGedcomKeyTable::Kind::Fam;
-    sours += entry.kind == ZQGedcomKeyTable::Kind::Sour;
-  }
-  indiRecords_.reserve(std::max(kInitialListRoom, indis));
-  famRecords_.reserve(std::max(kInitialListRoom, fams));
-  sourRecords_.reserve(std::max(kInitialListRoom, sours));
-  indiNumbers_.reserve(indis);
-  famNumbers_.reserve(fams);
   keys_ = ZQGedcomKeyTable(all);
   indexAllKeys(all);
   entries.reset();  // before the link table takes its memory
@@ -142,18 +131,14 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       lines[i] = {record->lineTable(), record->firstLine(), static_cast<uint32_t>(record->numNodes())};
-      IndexEntry& entry = entries[i];
-      entry = IndexEntry{record, nullptr, 0, 0, ZQGedcomKeyTable::Kind::Other};
+      using Kind = ZQGedcomKeyTable::Kind;
+      Kind kind = Kind::Other;
       const ZQText& tag = record->tag();
-      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Indi;
-      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Fam;
-      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) entry.kind = ZQGedcomKeyTable::Kind::Sour;
-      if (!record->key()) continue;
+      if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) kind = Kind::Indi;
+      if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) kind = Kind::Fam;
+      if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) kind = Kind::Sour;
       // A view of the record's own key, which lives and stays put as long as the record.
-      const ZQTextView key = *record->key();
-      entry.keyData = key.data();
-      entry.keySize = static_cast<uint32_t>(key.size());
-      entry.hash = ZQKeyIndex<ZQGedcomRecord>::hashOf(key);
+      entries[i] = ZQGedcomKeyTable::inputOf(record, record->key() ? ZQOptTextView(*record->key()) : std::nullopt, kind);
     }
   });
   return entries;
@@ -161,33 +146,74 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
 
 void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
   using Kind = ZQGedcomKeyTable::Kind;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const IndexEntry& entry = entries[i];
-    ZQGedcomRecord* record = entry.record;
-    const auto number = static_cast<uint32_t>(i);
-    if (!entry.hasKey()) {
-      const ZQText& tag = record->tag();
-      if (tag != u"HEAD" && tag != u"TRLR") {
-        addError(errors_, ZQGedcomErrorMissingKey, record->lineNumber(), tag + u" record with no key");
-        reportMissingKey(*record);
+  // Ranges of records list their persons, families and sources, and the
+  // records to report, side by side; the lists are joined and the reports
+  // written in range order, as one pass would.
+  struct RangeLists {
+    std::vector<ZQGedcomIndiRecord*> indis;
+    std::vector<uint32_t> indiNumbers;
+    std::vector<ZQGedcomFamRecord*> fams;
+    std::vector<uint32_t> famNumbers;
+    std::vector<ZQGedcomSourRecord*> sours;
+    std::vector<uint32_t> reported;  // without a key, or with the key of an earlier record
+  };
+  const size_t ranges = ZQParallel::rangeCount(entries.size(), kMinimumIndexRange);
+  const std::vector<RangeLists> parts =
+      ZQParallel::mapRanges(entries.size(), ranges, [&](size_t, size_t begin, size_t end) {
+        RangeLists mine;
+        for (size_t i = begin; i < end; ++i) {
+          const IndexEntry& entry = entries[i];
+          const auto number = static_cast<uint32_t>(i);
+          if (!entry.hasKey()) {
+            mine.reported.push_back(number);
+            continue;
+          }
+          const uint32_t keyNumber = keys_.keyNumberOf(number);
+          if (keyNumber != number) mine.reported.push_back(number);
+          if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keyNumber) != number) continue;
+          if (entry.kind == Kind::Indi) {
+            mine.indis.push_back(static_cast<ZQGedcomIndiRecord*>(entry.record));
+            mine.indiNumbers.push_back(number);
+          } else if (entry.kind == Kind::Fam) {
+            mine.fams.push_back(static_cast<ZQGedcomFamRecord*>(entry.record));
+            mine.famNumbers.push_back(number);
+          } else {
+            mine.sours.push_back(static_cast<ZQGedcomSourRecord*>(entry.record));
+          }
+        }
+        return mine;
+      });
+
+  size_t indis = 0, fams = 0, sours = 0;
+  for (const RangeLists& part : parts) {
+    indis += part.indis.size();
+    fams += part.fams.size();
+    sours += part.sours.size();
+  }
+  indiRecords_.reserve(std::max(kInitialListRoom, indis));
+  famRecords_.reserve(std::max(kInitialListRoom, fams));
+  sourRecords_.reserve(std::max(kInitialListRoom, sours));
+  indiNumbers_.reserve(indis);
+  famNumbers_.reserve(fams);
+  for (const RangeLists& part : parts) {
+    for (const uint32_t number : part.reported) {
+      const ZQGedcomRecord& record = *entries[number].record;
+      if (!entries[number].hasKey()) {
+        const ZQText& tag = record.tag();
+        if (tag != u"HEAD" && tag != u"TRLR") {
+          addError(errors_, ZQGedcomErrorMissingKey, record.lineNumber(), tag + u" record with no key");
+          reportMissingKey(record);
+        }
+        continue;
       }
-      continue;
+      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + *record.key());
+      reportDuplicateKey(record, *keys_.record(keys_.keyNumberOf(number)));
     }
-    const uint32_t keyNumber = keys_.keyNumberOf(number);
-    if (keyNumber != number) {
-      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record->lineNumber(), record->tag() + u" " + *record->key());
-      reportDuplicateKey(*record, *keys_.record(keyNumber));
-    }
-    if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keyNumber) != number) continue;
-    if (entry.kind == Kind::Indi) {
-      indiRecords_.push_back(static_cast<ZQGedcomIndiRecord*>(record));
-      indiNumbers_.push_back(number);
-    } else if (entry.kind == Kind::Fam) {
-      famRecords_.push_back(static_cast<ZQGedcomFamRecord*>(record));
-      famNumbers_.push_back(number);
-    } else {
-      sourRecords_.push_back(static_cast<ZQGedcomSourRecord*>(record));
-    }
+    indiRecords_.insert(indiRecords_.end(), part.indis.begin(), part.indis.end());
+    indiNumbers_.insert(indiNumbers_.end(), part.indiNumbers.begin(), part.indiNumbers.end());
+    famRecords_.insert(famRecords_.end(), part.fams.begin(), part.fams.end());
+    famNumbers_.insert(famNumbers_.end(), part.famNumbers.begin(), part.famNumbers.end());
+    sourRecords_.insert(sourRecords_.end(), part.sours.begin(), part.sours.end());
   }
 }
 

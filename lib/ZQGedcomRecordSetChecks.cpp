@@ -44,14 +44,24 @@ constexpr size_t kMinimumCheckRange = 2048;
 // How many items before its check an item's links are asked for (ahead).
 constexpr size_t kCheckAhead = 16;
 
+// How many items before its check the records its links name are asked
+// for, then their own links (ahead).
+constexpr size_t kTargetsAhead = 8, kTargetLinksAhead = 4;
+
 // Runs check(number, errors) for the record numbers, cut into ranges that
 // are checked side by side, each with an error list and a log batch of its
 // own. Committed in order, the ranges' reports read as if one pass had
 // checked everything. The record a few places on is fetched meanwhile
-// (prefetch): the records lie where the loading threads made them.
+// (prefetch): the records lie where the loading threads made them. So are
+// the entries of the records its links name and, for a check that follows
+// its role links (`followsRoles`), their links.
 template <typename Number, typename Check>
 ZQGedcomRecordSet::PendingReports checkInRanges(size_t count, Number numberAt, const ZQGedcomKeyTable& keys,
-                                                bool counting, Check check) {
+                                                const ZQGedcomLinkTable& links, bool followsRoles, bool counting,
+                                                Check check) {
+  const auto isRole = [](const ZQGedcomLinkTable::Link& link) {
+    return link.atLevel1 && link.tag >= ZQGedcomLinkTable::Tag::Famc && link.tag <= ZQGedcomLinkTable::Tag::Chil;
+  };
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumCheckRange);
   ZQGedcomRecordSet::PendingReports reports;
   reports.logs.resize(ranges);
@@ -65,6 +75,18 @@ ZQGedcomRecordSet::PendingReports checkInRanges(size_t count, Number numberAt, c
         const auto* later = reinterpret_cast<const char*>(keys.record(numberAt(i + kCheckAhead)));
         __builtin_prefetch(later);
         __builtin_prefetch(later + 64);
+      }
+      if (i + kTargetsAhead < end) {
+        for (const ZQGedcomLinkTable::Link& link : links.linksOf(numberAt(i + kTargetsAhead))) {
+          if (link.target == ZQGedcomKeyTable::kNone) continue;
+          keys.prefetchEntry(link.target);
+          // A role link's record is almost always the first of its key.
+          if (followsRoles && isRole(link)) links.prefetchSpan(link.target);
+        }
+      }
+      if (followsRoles && i + kTargetLinksAhead < end) {
+        for (const ZQGedcomLinkTable::Link& link : links.linksOf(numberAt(i + kTargetLinksAhead)))
+          if (link.target != ZQGedcomKeyTable::kNone && isRole(link)) links.prefetchLinks(link.target);
       }
       check(numberAt(i), counting ? &errors : nullptr);
     }
@@ -278,7 +300,7 @@ void ZQGedcomRecordSet::validateReferences() { referenceReports().commitTo(error
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::referenceReports() const {
   if (!records_) return {};
   return checkInRanges(
-      records_->size(), [](size_t i) { return static_cast<uint32_t>(i); }, keys_, errors_ != nullptr,
+      records_->size(), [](size_t i) { return static_cast<uint32_t>(i); }, keys_, links_, false, errors_ != nullptr,
       [this](uint32_t number, ZQGedcomErrors* errors) { checkLinks(number, errors); });
 }
 
@@ -341,7 +363,7 @@ void ZQGedcomRecordSet::validateIndis() {
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::personReports() const {
   return checkInRanges(
-      indiNumbers_.size(), [this](size_t i) { return indiNumbers_[i]; }, keys_, errors_ != nullptr,
+      indiNumbers_.size(), [this](size_t i) { return indiNumbers_[i]; }, keys_, links_, true, errors_ != nullptr,
       [this](uint32_t number, ZQGedcomErrors* errors) { checkPerson(number, errors); });
 }
 
@@ -530,7 +552,7 @@ void ZQGedcomRecordSet::validateFams() {
 
 ZQGedcomRecordSet::PendingReports ZQGedcomRecordSet::familyReports() const {
   return checkInRanges(
-      famNumbers_.size(), [this](size_t i) { return famNumbers_[i]; }, keys_, errors_ != nullptr,
+      famNumbers_.size(), [this](size_t i) { return famNumbers_[i]; }, keys_, links_, true, errors_ != nullptr,
       [this](uint32_t number, ZQGedcomErrors* errors) { checkFamily(number, errors); });
 }
 
