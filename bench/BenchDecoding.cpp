@@ -12,6 +12,7 @@
 #include "ZQGedcomFile.h"
 #include "platform/ZQDeliverable.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 
 namespace {
 
@@ -102,13 +103,17 @@ void logToNullBare() {
   ZQLog::setOutput(null, ZQLog::Style::Bare);
 }
 
+// `load --quiet`: the log goes nowhere.
+void logToNowhere() { ZQLog::setOutput(nullptr, ZQLog::Style::Bare); }
+
 void logToNull() {
   static std::FILE* null = std::fopen("/dev/null", "w");
   ZQLog::setOutput(null, ZQLog::Style::Stamped);
 }
 
-void classify(benchmark::State& state, const std::string& bytes, ZQDeliverableKind deliverable) {
-  logToNull();
+void classify(benchmark::State& state, const std::string& bytes, ZQDeliverableKind deliverable,
+              void (*logTo)() = logToNull) {
+  logTo();
   ZQDeliverable::set(deliverable);
   for (auto _ : state) {
     bool ascii, ansel, utf8;
@@ -138,6 +143,10 @@ void BM_ClassifyCyrillicPowerPC(benchmark::State& state) {
   classify(state, cyrillicBlock(), ZQDeliverableKind::PowerPC);
 }
 
+void BM_ClassifyAsciiQuiet(benchmark::State& state) {
+  classify(state, asciiBlock(), ZQDeliverableKind::Intel, logToNowhere);
+}
+
 void BM_Histogram(benchmark::State& state) {
   logToNull();
   for (auto _ : state) histogram(cyrillicBlock(), "analyzeFile");
@@ -161,6 +170,19 @@ void BM_DecodeUtf16(benchmark::State& state) { decode(state, utf16Block()); }
 void BM_DecodeUtf16Accented(benchmark::State& state) { decode(state, utf16AccentedBlock()); }
 void BM_DecodeUtf16AccentedBare(benchmark::State& state) { decode(state, utf16AccentedBlock(), logToNullBare); }
 void BM_DecodeUtf8Bare(benchmark::State& state) { decode(state, utf8Block(), logToNullBare); }
+void BM_DecodeAsciiQuiet(benchmark::State& state) { decode(state, asciiBlock(), logToNowhere); }
+
+// The UTF-16 text of a 150 MB file made room for, fresh memory each time,
+// as a load of the 300-copy file makes it.
+void BM_ResizeLargeText(benchmark::State& state) {
+  constexpr size_t kUnits = size_t{150} << 20;
+  for (auto _ : state) {
+    ZQText text;
+    ZQMemory::resizeLarge(text, kUnits);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kUnits * sizeof(char16_t)));
+}
 
 }  // namespace
 
@@ -169,6 +191,7 @@ BENCHMARK(BM_ClassifyUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifyAnsel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifyCyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClassifyCyrillicPowerPC)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyAsciiQuiet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnselStringFromData)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -179,3 +202,5 @@ BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeUtf16Accented)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeUtf16AccentedBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeUtf8Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAsciiQuiet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeLargeText)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -295,8 +295,35 @@ int64_t badUtf8InRange(std::string_view data) {
 
 ByteCounts dumpBytes(std::string_view data, std::string_view label);
 
+// Whether every byte is printable ASCII or a line end (see
+// ZQAnsel::validAsciiCharacter), in ranges side by side.
+bool isPlainAscii(std::string_view data) {
+  const size_t ranges = ZQParallel::rangeCount(data.size(), kMinimumByteRange);
+  const std::vector<uint8_t> plain =
+      ZQParallel::mapRanges(data.size(), ranges, [data](size_t, size_t begin, size_t end) -> uint8_t {
+        const std::string_view range = data.substr(begin, end - begin);
+        size_t at = 0;
+        if (skipAsciiAndZeroBlocks(range, at) != 0) return false;
+        for (; at < range.size(); ++at)
+          if (!(kByteClasses[static_cast<unsigned char>(range[at])] & kAsciiByte)) return false;
+        return true;
+      });
+  return std::all_of(plain.begin(), plain.end(), [](uint8_t rangePlain) { return rangePlain != 0; });
+}
+
 Classification classify(std::string_view data) {
   const bool powerPC = ZQDeliverable::isPowerPC();
+  // With the log going nowhere the counts serve only to classify, and
+  // bytes that are all plain ASCII (most files) are good in all three:
+  // a look at blocks of them is enough, where counting took a table
+  // lookup for every byte.
+  if (!ZQLog::enabled() && isPlainAscii(data)) {
+    Classification c;
+    c.total = static_cast<int64_t>(data.size());
+    c.goodAscii = c.goodAnsel = c.goodUtf8 = c.total;
+    c.ascii = c.ansel = c.utf8 = true;
+    return c;
+  }
   // The ASCII and ANSEL counters follow from how often each byte value
   // occurs, which the byte dump counts already; the UTF-8 counters from
   // the bad bytes, which only a pass that follows the sequences finds.

@@ -295,9 +295,10 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
 // Texts shorter than this are grouped in one piece.
 constexpr size_t kMinimumRangeLength = 256 * 1024;
 // Ranges of one length took up to twice as long as each other (their
-// records, their fresh pages): with a few for each thread, a thread that
-// is done takes the next, and the last ones are short.
-constexpr size_t kRangesPerThread = 4;
+// records, their fresh pages): with two for each thread, a thread that is
+// done takes the next, and the last ones are short. Four took 2 % more
+// memory on the largest files.
+constexpr size_t kRangesPerThread = 2;
 
 // Whether grouping starts afresh at this line: a good level-0 line ends the
 // record before it, and nothing before it changes what becomes of it and
