@@ -113,9 +113,43 @@ void BM_NameKeys(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The NAME values of every person, as the table and the index read them.
+std::vector<ZQOptTextView> nameValues(const ZQGedcomRecordSet& set) {
+  std::vector<ZQOptTextView> values;
+  for (const ZQGedcomIndiRecord* person : set.indiRecords()) values.push_back(person->firstChildValue(u"NAME"));
+  return values;
+}
+
+// The same keys read straight from the values, as the load makes them.
+void BM_NameKeysStraight(benchmark::State& state) {
+  const std::vector<ZQOptTextView> values = nameValues(persons(static_cast<int>(state.range(0))));
+  for (auto _ : state)
+    for (const ZQOptTextView value : values) benchmark::DoNotOptimize(ZQGedcomName::keyOf(value));
+  state.counters["names/s"] =
+      benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The table's name column for every person: through the parse, or written
+// straight from the value, as the table does.
+template <bool kStraight>
+void BM_DisplayNames(benchmark::State& state) {
+  const std::vector<ZQOptTextView> values = nameValues(persons(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    for (const ZQOptTextView value : values) {
+      if constexpr (kStraight) benchmark::DoNotOptimize(ZQGedcomName::formatSurnameFirst(value, true, false, 64));
+      else benchmark::DoNotOptimize(ZQGedcomName(value).formatSurnameFirst(true, false, 64));
+    }
+  }
+  state.counters["names/s"] =
+      benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_NameKeys)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NameKeysStraight)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DisplayNames<false>)->Name("BM_DisplayNamesParsed")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DisplayNames<true>)->Name("BM_DisplayNamesStraight")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort<ZQIndiSorter::sortByName>)->Name("BM_SortByName")->Arg(100000)->Arg(900000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort<ZQIndiSorter::sortByBirthYear>)
     ->Name("BM_SortByBirthYear")

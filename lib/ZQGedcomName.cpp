@@ -245,18 +245,24 @@ ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, 
   const size_t closing = opening < size ? std::min(text.find(u'/', opening + 1), size) : size;
   const size_t after = std::min(closing + 1, size);
 
-  ZQText surname;
-  forEachRun(std::min(opening + 1, size), closing, [&](ZQTextView run) {
-    if (!surname.empty()) surname += u' ';
-    const size_t start = surname.size();
-    surname += run;
-    if (surnameUpper)
-      for (size_t i = start; i < surname.size(); ++i) surname[i] = asciiUpper(surname[i]);
-  });
   ZQText out;
   out.reserve(size + 4);
+  // Appends the surname, after a space when something is written already;
+  // whether there is one.
+  const auto appendSurname = [&] {
+    bool any = false;
+    forEachRun(std::min(opening + 1, size), closing, [&](ZQTextView run) {
+      if (!out.empty()) out += u' ';
+      any = true;
+      const size_t start = out.size();
+      out += run;
+      if (surnameUpper)
+        for (size_t i = start; i < out.size(); ++i) out[i] = asciiUpper(out[i]);
+    });
+    return any;
+  };
   if (surnameFirst) {
-    out = surname.empty() ? ZQText(u"____") : surname;
+    if (!appendSurname()) out = u"____";
     bool first = true;
     const auto given = [&](ZQTextView run) {
       out += first ? u", " : u" ";
@@ -272,7 +278,7 @@ ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, 
     out += run;
   };
   forEachRun(0, opening, part);
-  if (!surname.empty()) part(surname);
+  appendSurname();
   forEachRun(after, size, part);
   return out;
 }
