@@ -4,6 +4,7 @@
 // asked), so a hang or an abort fails the test instead of stopping it.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,11 +35,28 @@ std::string readWhole(const std::string& path) {
   return text.str();
 }
 
+// Leaves the calling process the first two of the cores it may use.
+void keepToTwoCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &two);
+      ++kept;
+    }
+  }
+  (void)sched_setaffinity(0, sizeof(two), &two);
+}
+
 // Runs fernlow-cli with the arguments, at most `seconds` long and, when
 // `addressSpace` is not 0, with that many bytes of address space. With
-// `keepOutput` false the output's lines are only counted.
+// `keepOutput` false the output's lines are only counted; with `onTwoCores`
+// the run has two cores, however many the machine has.
 LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rlim_t addressSpace = 0,
-                      bool keepOutput = true) {
+                      bool keepOutput = true, bool onTwoCores = false) {
   const std::string errPath = testing::TempDir() + "fernlow-limits-" + std::to_string(getpid()) + ".err";
   int outPipe[2];
   if (pipe(outPipe) != 0) return {};
@@ -62,6 +80,7 @@ LimitedRun runLimited(const std::vector<std::string>& args, unsigned seconds, rl
       const rlimit limit{addressSpace, addressSpace};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (onTwoCores) keepToTwoCores();
     alarm(seconds);  // survives exec: the child dies of SIGALRM when late
     execv(pointers[0], pointers.data());
     _exit(127);
@@ -200,7 +219,10 @@ TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
     // later step takes beyond the load is a narrow band of limits now.
     for (rlim_t megabytes = 200; megabytes <= 1500; megabytes += 20) {
       SCOPED_TRACE(args[0] + " under " + std::to_string(megabytes) + " MB");
-      const LimitedRun run = runLimited(args, 60, megabytes << 20);
+      // On two cores: with a thread per core the load's threads reserve
+      // most of the address space, and what the later steps add shrinks to
+      // a band the steps of 20 MB could miss.
+      const LimitedRun run = runLimited(args, 60, megabytes << 20, true, true);
       ASSERT_TRUE(run.exited) << "killed by signal " << run.status << "\n" << run.err.substr(run.err.size() - std::min<size_t>(run.err.size(), 300));
       if (run.status == 0) break;
       EXPECT_EQ(run.status, 1);
