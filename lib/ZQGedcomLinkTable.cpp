@@ -90,15 +90,18 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
   // record has no more links than lines, so a range's place is as large as
   // its lines. Only the pages written are taken from the system, and no
   // list grows link by link or is copied.
-  std::vector<size_t> starts(ranges + 1, count), places(ranges);
-  size_t room = 0;
-  for (size_t range = 0, r = 0; range < ranges; ++range) {
-    starts[range] = r;
-    places[range] = room;
-    for (const size_t end = count * (range + 1) / ranges; r < end; ++r) room += records[r].count;
-  }
-  links_.reset(new Link[room]);
-  spans_.resize(count);
+  std::vector<size_t> starts(ranges + 1, count), places(ranges + 1, 0);
+  for (size_t range = 0; range < ranges; ++range) starts[range] = count * range / ranges;
+  ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
+    size_t lines = 0;
+    for (size_t r = begin; r < end; ++r) lines += records[r].count;
+    places[range + 1] = lines;
+  });
+  for (size_t range = 0; range < ranges; ++range) places[range + 1] += places[range];
+  // Left unwritten here: the ranges below write every link they hold and
+  // every record's span, so the memory is first touched side by side.
+  links_.reset(new Link[places[ranges]]);
+  spans_.reset(new Span[count]);
   std::vector<std::vector<uint32_t>> large(ranges);
   ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Link* out = links_.get() + places[range];

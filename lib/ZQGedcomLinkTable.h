@@ -72,7 +72,7 @@ class ZQGedcomLinkTable {
     uint32_t count;
   };
   std::unique_ptr<Link[]> links_;
-  std::vector<Span> spans_;  // per record
+  std::unique_ptr<Span[]> spans_;  // per record
   // The links of records with many, by target, each target's in file
   // order: a family of 100,000 children is not scanned once per child.
   std::unordered_map<uint32_t, std::vector<Link>> byTarget_;
