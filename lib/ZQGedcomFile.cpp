@@ -593,7 +593,8 @@ std::optional<Converted> convertIntoKnownPlaces(Charset charset, std::string_vie
   std::vector<size_t> places(starts.size(), 0);
   for (size_t range = 0; range < units.size(); ++range) places[range + 1] = places[range] + units[range];
   ZQText text;
-  ZQMemory::resizeLarge(text, places.back());
+  // Every unit is written, or the text is dropped (below).
+  ZQMemory::resizeForOverwrite(text, places.back());
   const std::vector<RangeDecoding> ranges = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
     return convertInto(charset, bytes.substr(begin, end - begin), text.data() + places[range], units[range]);
   });
@@ -678,7 +679,7 @@ ZQOptText decodeUtf8(std::string_view bytes, Reading* reading = nullptr) {
 // The 7-bit decoding; it only ever sees bytes below 0x80.
 ZQText decodeAscii(std::string_view bytes) {
   ZQText text;
-  ZQMemory::resizeLarge(text, bytes.size());
+  ZQMemory::resizeForOverwrite(text, bytes.size());  // the ranges write every unit
   const size_t ranges = ZQParallel::rangeCount(bytes.size(), kMinimumByteRange);
   ZQParallel::runInRanges(bytes.size(), ranges, [&](size_t, size_t begin, size_t end) {
     char16_t* out = text.data();

@@ -5,6 +5,10 @@
 #include "ZQGedcomErrors.h"
 #include "platform/ZQUnicode.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 ZQGedcomNode::ZQGedcomNode(int32_t level, ZQOptText key, ZQText tag, ZQOptText value, int32_t line)
     : ZQNode(std::move(tag), std::move(value)), lineNumber_(line) {
   if (level >= 0) level_ = level;
@@ -57,6 +61,27 @@ namespace {
 }
 
 [[gnu::always_inline]] inline const char16_t* tokenEnd(const char16_t* at, const char16_t* end) {
+#if defined(__SSE2__)
+  // Eight units at a time while eight are left: a key or a tag is mostly
+  // printable ASCII, which is never white, and the first other unit is
+  // tested as one at a time would. Printable is unsigned unit - '!' at most
+  // '~' - '!', here a signed compare of both sides with their top bit flipped.
+  const __m128i first = _mm_set1_epi16(u'!');
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i widest = _mm_set1_epi16(static_cast<short>(0x8000 | (u'~' - u'!')));
+  while (end - at >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i outside = _mm_cmpgt_epi16(_mm_xor_si128(_mm_sub_epi16(units, first), flip), widest);
+    const int bits = _mm_movemask_epi8(outside);
+    if (bits == 0) {
+      at += 8;
+      continue;
+    }
+    at += __builtin_ctz(static_cast<unsigned>(bits)) / 2;
+    if (ZQUnicode::isWhite(*at)) return at;
+    ++at;
+  }
+#endif
   while (at != end && !isWhiteUnit(*at)) ++at;
   return at;
 }

@@ -1,6 +1,7 @@
 #include "ZQGedcomRecord.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -151,20 +152,46 @@ class TextLines {
   // From `begin`, the start of a line, up to `end`, just after a line end;
   // the stretch that runs to the end of the text also gives the piece after
   // its last line end.
-  TextLines(ZQTextView text, size_t begin, size_t end) : text_(text), pos_(begin), end_(end) {}
+  TextLines(ZQTextView text, size_t begin, size_t end) : text_(text), pos_(begin), end_(end), blockEnd_(begin) {}
 
   bool next(ZQTextView& line) {
     if (pos_ > end_ || (pos_ == end_ && end_ < text_.size())) return false;
-    const size_t stop = ZQUnicode::findLineEnd(text_.substr(0, end_), pos_);
+    // The line ends come 64 units at a time, as bits: most lines are short,
+    // and a search for each line's end mispredicted its exit once a line.
+    while (ends_ == 0 && blockEnd_ < end_) nextBlock();
+    size_t stop = end_;
+    if (ends_ != 0) {
+      stop = blockStart_ + static_cast<size_t>(__builtin_ctzll(ends_));
+      ends_ &= ends_ - 1;
+    }
     line = text_.substr(pos_, stop - pos_);
     pos_ = stop + 1;
     return true;
   }
 
  private:
+  static constexpr size_t kBlock = 64;
+
+  void nextBlock() {
+    blockStart_ = blockEnd_;
+    const size_t size = std::min(kBlock, end_ - blockStart_);
+    const char16_t* at = text_.data() + blockStart_;
+    if (size == kBlock) {
+      ends_ = ZQUnicode::lineEndBits(at);
+    } else {
+      for (size_t i = 0; i < size; ++i) ends_ |= uint64_t{ZQUnicode::isLineEnd(at[i])} << i;
+    }
+    blockEnd_ = blockStart_ + size;
+  }
+
   ZQTextView text_;
   size_t pos_;
   size_t end_;
+  // The line ends not yet taken in [blockStart_, blockEnd_), bit i for the
+  // unit at blockStart_ + i; every line end from pos_ to blockEnd_ is one.
+  size_t blockStart_ = 0;
+  size_t blockEnd_;
+  uint64_t ends_ = 0;
 };
 
 class ListLines {

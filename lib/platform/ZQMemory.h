@@ -67,6 +67,21 @@ class ZQMemory {
     while (text.size() < size) text.append(kZeros, std::min(kZeroUnits, size - text.size()));
   }
 
+  // resizeLarge for a caller that writes every new unit before any is
+  // read, as a decoding into known places does: a large new part is left
+  // as the memory has it, and the caller's writes take its pages. Clearing
+  // it first only to overwrite it cost a pass over the whole text. Smaller
+  // growth is cleared as resizeLarge clears it.
+  template <typename String>
+  static void resizeForOverwrite(String& text, size_t size) {
+    if (size > text.capacity()) {
+      text.reserve(size);
+      preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
+    }
+    if (size > text.size() && growUncleared(text, size)) return;
+    resizeLarge(text, size);
+  }
+
  private:
   // Sets the length of a string that has room for `size` units without
   // writing them, and gives true, when the new part is large enough to be

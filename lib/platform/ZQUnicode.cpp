@@ -169,6 +169,21 @@ size_t ZQUnicode::findLineEnd(ZQTextView text, size_t from) {
   return i;
 }
 
+uint64_t ZQUnicode::lineEndBits(const char16_t* at) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  // Two masks of eight units packed to sixteen bytes give sixteen bits.
+  for (int part = 0; part < 4; ++part) {
+    const char16_t* from = at + part * 16;
+    const __m128i packed = _mm_packs_epi16(lineEndMask(from), lineEndMask(from + 8));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(packed))} << (part * 16);
+  }
+#else
+  for (int i = 0; i < 64; ++i) bits |= uint64_t{isLineEnd(at[i])} << i;
+#endif
+  return bits;
+}
+
 size_t ZQUnicode::countLineEnds(ZQTextView text) {
   size_t count = 0;
   size_t i = 0;

@@ -40,6 +40,10 @@ class ZQUnicode {
   // every character of a file, eight characters at a time (SIMD).
   static size_t findLineEnd(ZQTextView text, size_t from);
   static size_t countLineEnds(ZQTextView text);
+  // Bit i set where at[i] is a line end, for the 64 units from `at`, which
+  // must all be readable: a cutter of many short lines takes their ends
+  // from one word instead of a search for each.
+  static uint64_t lineEndBits(const char16_t* at);
 
   // Cuts the text at every line-end character; every such character ends a
   // piece, so CR LF leaves an empty piece and a final line end a last empty

@@ -65,3 +65,37 @@ TEST(ZQMemory, ResizeLargeReadsAsResize) {
     }
   }
 }
+
+TEST(ZQMemory, ResizeForOverwriteKeepsWhatWasThere) {
+  // The new units of a large growth are the caller's to write; the old ones
+  // stay, the length and the terminator are right, and a growth too small
+  // to skip its clearing reads as resize() leaves it.
+  constexpr size_t kMiB = size_t{1} << 20;
+  struct Case {
+    const char* what;
+    size_t before;
+    size_t room;
+    size_t after;
+  };
+  const Case cases[] = {
+      {"small, in room that held other units", 2, 4096, 1000},
+      {"large, from empty", 0, 0, 9 * kMiB + 12345},
+      {"large, after a few units", 3, 0, 12 * kMiB},
+      {"large, in room that held other units", 5, 12 * kMiB, 12 * kMiB - 7},
+      {"shrinking", 10 * kMiB, 0, 2 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::u16string text = c.room > 0 ? withDirtyRoom<std::u16string>(c.room, c.before) : std::u16string(c.before, u'a');
+    const std::u16string old = text;
+    ZQMemory::resizeForOverwrite(text, c.after);
+    ASSERT_EQ(text.size(), c.after);
+    EXPECT_EQ(text.c_str()[c.after], 0) << "the terminator";
+    const size_t kept = std::min(c.before, c.after);
+    EXPECT_TRUE(std::equal(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(kept), text.begin()));
+    if ((c.after > c.before ? c.after - c.before : 0) * sizeof(char16_t) < 8 * kMiB) {
+      EXPECT_TRUE(std::all_of(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(),
+                              [](char16_t unit) { return unit == 0; }));
+    }
+  }
+}
