@@ -90,6 +90,21 @@ void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_
                        indiRecords_.size() >= kMinimumIndexRange);
 }
 
+// The persons, families and sources of a range of records, and the
+// records to report.
+struct ZQGedcomRecordSet::KeyLists {
+  struct Reported {
+    uint32_t number;
+    bool hasKey;  // false: no key; true: the key of an earlier record
+  };
+  std::vector<ZQGedcomIndiRecord*> indis;
+  std::vector<uint32_t> indiNumbers;
+  std::vector<ZQGedcomFamRecord*> fams;
+  std::vector<uint32_t> famNumbers;
+  std::vector<ZQGedcomSourRecord*> sours;
+  std::vector<Reported> reported;
+};
+
 void ZQGedcomRecordSet::indexRecords() {
   if (!records_) {
     indiRecords_.reserve(kInitialListRoom);
@@ -157,21 +172,6 @@ ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
   });
   return entries;
 }
-
-// The persons, families and sources of a range of records, and the
-// records to report.
-struct ZQGedcomRecordSet::KeyLists {
-  struct Reported {
-    uint32_t number;
-    bool hasKey;  // false: no key; true: the key of an earlier record
-  };
-  std::vector<ZQGedcomIndiRecord*> indis;
-  std::vector<uint32_t> indiNumbers;
-  std::vector<ZQGedcomFamRecord*> fams;
-  std::vector<uint32_t> famNumbers;
-  std::vector<ZQGedcomSourRecord*> sours;
-  std::vector<Reported> reported;
-};
 
 std::vector<ZQGedcomRecordSet::KeyLists> ZQGedcomRecordSet::listKeys(std::span<const IndexEntry> entries) const {
   using Kind = ZQGedcomKeyTable::Kind;
