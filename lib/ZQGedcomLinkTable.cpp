@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ZQGedcomRecordSet.h"
 #include "platform/ZQParallel.h"
 
 namespace {
@@ -30,41 +31,54 @@ int roleOf(const ZQGedcomLinkTable::Link& link, ZQGedcomLinkTable::Roles roles) 
              : -1;
 }
 
-// The table's tag of each of a line table's tag numbers, worked out from
-// the tag's text the first time a number comes and then read by number:
-// records follow each other in their line tables, so a range of records
-// meets one table or two.
+// The table's tag of each of a line table's tag numbers, and whether it is
+// SEX, worked out from the tag's text the first time a number comes and
+// then read by number: records follow each other in their line tables, so
+// a range of records meets one table or two.
 class TagsOfNumbers {
  public:
-  Tag of(const ZQGedcomLineTable& table, const ZQGedcomRecord::Line& line) {
+  struct Known {
+    Tag tag;
+    bool sex;
+  };
+  Known of(const ZQGedcomLineTable& table, const ZQGedcomRecord::Line& line) {
     if (&table != table_) {
       table_ = &table;
-      tags_.clear();
+      codes_.clear();
     }
     const uint32_t number = line.tag();
-    if (number >= tags_.size()) tags_.resize(std::max<size_t>(number + 1, tags_.size() * 2), kUnknown);
-    int8_t& tag = tags_[number];
-    if (tag == kUnknown) tag = static_cast<int8_t>(ZQGedcomLinkTable::tagOf(table.tagOf(line)));
-    return static_cast<Tag>(tag);
+    if (number >= codes_.size()) codes_.resize(std::max<size_t>(number + 1, codes_.size() * 2), kUnknown);
+    int8_t& code = codes_[number];
+    if (code == kUnknown) {
+      const ZQText& text = table.tagOf(line);
+      code = static_cast<int8_t>(static_cast<int8_t>(ZQGedcomLinkTable::tagOf(text)) | (text == u"SEX" ? kSex : 0));
+    }
+    return {static_cast<Tag>(code & ~kSex), (code & kSex) != 0};
   }
 
  private:
   static constexpr int8_t kUnknown = -1;
+  static constexpr int8_t kSex = 0x40;
   const ZQGedcomLineTable* table_ = nullptr;
-  std::vector<int8_t> tags_;
+  std::vector<int8_t> codes_;
 };
 
 // Calls visit(place, line, tag) for each of the record's lines that the
-// table holds, in file order.
-template <typename Visit>
-void forEachLinkLine(const ZQGedcomLinkTable::RecordLines& record, TagsOfNumbers& tags, Visit visit) {
+// table holds, in file order, and sex(line) for its first level-1 SEX line.
+template <typename Visit, typename Sex>
+void forEachLinkLine(const ZQGedcomLinkTable::RecordLines& record, TagsOfNumbers& tags, Visit visit, Sex sex) {
   if (record.count == 0) return;
   const std::span<const ZQGedcomRecord::Line> lines = record.table->lines(record.first, record.count);
+  bool sexSeen = false;
   for (uint32_t i = 0; i < record.count; ++i) {
     const ZQGedcomRecord::Line& line = lines[i];
     if (!line.links() && line.level != 1) continue;
-    const Tag tag = tags.of(*record.table, line);
-    if (line.links() || isRoleTag(tag)) visit(i, line, tag);
+    const TagsOfNumbers::Known known = tags.of(*record.table, line);
+    if (known.sex && line.level == 1 && !sexSeen) {
+      sexSeen = true;
+      sex(line);
+    }
+    if (line.links() || isRoleTag(known.tag)) visit(i, line, known.tag);
   }
 }
 
@@ -102,6 +116,7 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
   // every record's span, so the memory is first touched side by side.
   links_.reset(new Link[places[ranges]]);
   spans_.reset(new Span[count]);
+  sexes_.reset(new int8_t[count]);
   std::vector<std::vector<uint32_t>> large(ranges);
   ZQParallel::runBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Link* out = links_.get() + places[range];
@@ -125,9 +140,28 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
       }
       batched = 0;
     };
+    // The SEX values, read a batch at a time in the same way: the check
+    // that wants them reads persons one by one and would wait on each.
+    struct SexValue {
+      size_t record;
+      ZQTextView value;
+    };
+    SexValue sexBatch[kBatch];
+    size_t sexBatched = 0;
+    const auto readSexes = [&] {
+      for (size_t j = 0; j < sexBatched; ++j) sexes_[sexBatch[j].record] = static_cast<int8_t>(sexValueOf(sexBatch[j].value));
+      sexBatched = 0;
+    };
+    const auto noteSex = [&](size_t record, const ZQGedcomRecord::Line& line) {
+      if (!line.value) return;
+      __builtin_prefetch(line.value);
+      sexBatch[sexBatched++] = SexValue{record, *line.valueText()};
+      if (sexBatched == kBatch) readSexes();
+    };
     TagsOfNumbers tags;
     for (size_t r = begin; r < end; ++r) {
       Link* const first = out;
+      sexes_[r] = 0;
       forEachLinkLine(records[r], tags, [&](uint32_t i, const ZQGedcomRecord::Line& line, Tag tag) {
         *out = Link{i, line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
                     line.links()};
@@ -139,11 +173,12 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
           if (batched == kBatch) resolve();
         }
         ++out;
-      });
+      }, [&](const ZQGedcomRecord::Line& line) { noteSex(r, line); });
       spans_[r] = {static_cast<uint32_t>(first - links_.get()), static_cast<uint32_t>(out - first)};
       if (out - first > static_cast<ptrdiff_t>(kScanLimit)) large[range].push_back(static_cast<uint32_t>(r));
     }
     resolve();
+    readSexes();
   });
   for (const std::vector<uint32_t>& numbers : large) {
     for (const uint32_t record : numbers) {

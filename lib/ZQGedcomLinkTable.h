@@ -64,6 +64,10 @@ class ZQGedcomLinkTable {
   // ZQGedcomRecordLinkIndex::match without a text compared.
   Match match(uint32_t record, uint32_t keyNumber, Roles roles) const;
 
+  // sexValueOf the value of the record's first level-1 SEX line (0 without
+  // one), read with the links: the checks would wait on memory for it.
+  int32_t sexOf(uint32_t record) const { return sexes_[record]; }
+
   static Tag tagOf(ZQTextView tag);
 
  private:
@@ -73,6 +77,7 @@ class ZQGedcomLinkTable {
   };
   std::unique_ptr<Link[]> links_;
   std::unique_ptr<Span[]> spans_;  // per record
+  std::unique_ptr<int8_t[]> sexes_;  // per record, see sexOf
   // The links of records with many, by target, each target's in file
   // order: a family of 100,000 children is not scanned once per child.
   std::unordered_map<uint32_t, std::vector<Link>> byTarget_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -88,6 +90,21 @@ void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_
                        indiRecords_.size() >= kMinimumIndexRange);
 }
 
+// The persons, families and sources of a range of records, and the
+// records to report.
+struct ZQGedcomRecordSet::KeyLists {
+  struct Reported {
+    uint32_t number;
+    bool hasKey;  // false: no key; true: the key of an earlier record
+  };
+  std::vector<ZQGedcomIndiRecord*> indis;
+  std::vector<uint32_t> indiNumbers;
+  std::vector<ZQGedcomFamRecord*> fams;
+  std::vector<uint32_t> famNumbers;
+  std::vector<ZQGedcomSourRecord*> sours;
+  std::vector<Reported> reported;
+};
+
 void ZQGedcomRecordSet::indexRecords() {
   if (!records_) {
     indiRecords_.reserve(kInitialListRoom);
@@ -97,26 +114,37 @@ void ZQGedcomRecordSet::indexRecords() {
   }
   const size_t count = records_->size();
   std::unique_ptr<ZQGedcomLinkTable::RecordLines[]> recordLines(new ZQGedcomLinkTable::RecordLines[count]);
-  std::unique_ptr<IndexEntry[]> entries = readIndexEntries(recordLines.get());
+  IndexEntries entries = readIndexEntries(recordLines.get());
   const std::span<const IndexEntry> all(entries.get(), count);
   keys_ = ZQGedcomKeyTable(all);
-  indexAllKeys(all);
+  const std::vector<KeyLists> lists = listKeys(all);
   entries.reset();  // before the link table takes its memory
-  links_ = ZQGedcomLinkTable(std::span(recordLines.get(), count), keys_, declaresGedcom7_);
+  // The link table reads only the key table and the lines, so it is built
+  // beside the join of the lists, which copies into fresh memory on one
+  // thread; the key reports are written first, as one pass would.
+  ZQParallel::runTasks(
+      {[&] { joinKeyLists(lists); },
+       [&] { links_ = ZQGedcomLinkTable(std::span(recordLines.get(), count), keys_, declaresGedcom7_); }},
+      count >= kMinimumIndexRange);
 }
 
 // The records lie where the loading threads made them, and reading them one
 // after the other would wait on memory for each: they are read side by side
 // into this compact list, which the index builds then read in file order,
 // and where each record's lines lie into `lines`, for the link table.
-std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEntries(
+void ZQGedcomRecordSet::FreeIndexEntries::operator()(IndexEntry* entries) const {
+  static_assert(std::is_trivially_destructible_v<IndexEntry>);
+  ::operator delete[](entries);
+}
+
+ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
     ZQGedcomLinkTable::RecordLines* lines) const {
   // 32 bytes: a large file has a few hundred thousand records.
   static_assert(sizeof(IndexEntry) <= 32);
   const size_t count = records_->size();
   // Left unwritten here: the ranges below write every entry, so the memory
   // is first touched side by side.
-  std::unique_ptr<IndexEntry[]> entries(new IndexEntry[count]);
+  IndexEntries entries(static_cast<IndexEntry*>(::operator new[](count * sizeof(IndexEntry))));
   const size_t ranges = ZQParallel::rangeCount(count, kMinimumIndexRange);
   // Each record costs a wait for the record, then one for its key, both
   // scattered: those of records a few places on are fetched meanwhile, the
@@ -138,54 +166,45 @@ std::unique_ptr<ZQGedcomRecordSet::IndexEntry[]> ZQGedcomRecordSet::readIndexEnt
       if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) kind = Kind::Fam;
       if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) kind = Kind::Sour;
       // A view of the record's own key, which lives and stays put as long as the record.
-      entries[i] = ZQGedcomKeyTable::inputOf(record, record->key() ? ZQOptTextView(*record->key()) : std::nullopt, kind);
+      const ZQOptTextView key = record->key() ? ZQOptTextView(*record->key()) : std::nullopt;
+      new (&entries[i]) IndexEntry(ZQGedcomKeyTable::inputOf(record, key, kind));
     }
   });
   return entries;
 }
 
-void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
+std::vector<ZQGedcomRecordSet::KeyLists> ZQGedcomRecordSet::listKeys(std::span<const IndexEntry> entries) const {
   using Kind = ZQGedcomKeyTable::Kind;
-  // Ranges of records list their persons, families and sources, and the
-  // records to report, side by side; the lists are joined and the reports
-  // written in range order, as one pass would.
-  struct RangeLists {
-    std::vector<ZQGedcomIndiRecord*> indis;
-    std::vector<uint32_t> indiNumbers;
-    std::vector<ZQGedcomFamRecord*> fams;
-    std::vector<uint32_t> famNumbers;
-    std::vector<ZQGedcomSourRecord*> sours;
-    std::vector<uint32_t> reported;  // without a key, or with the key of an earlier record
-  };
   const size_t ranges = ZQParallel::rangeCount(entries.size(), kMinimumIndexRange);
-  const std::vector<RangeLists> parts =
-      ZQParallel::mapRanges(entries.size(), ranges, [&](size_t, size_t begin, size_t end) {
-        RangeLists mine;
-        for (size_t i = begin; i < end; ++i) {
-          const IndexEntry& entry = entries[i];
-          const auto number = static_cast<uint32_t>(i);
-          if (!entry.hasKey()) {
-            mine.reported.push_back(number);
-            continue;
-          }
-          const uint32_t keyNumber = keys_.keyNumberOf(number);
-          if (keyNumber != number) mine.reported.push_back(number);
-          if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keyNumber) != number) continue;
-          if (entry.kind == Kind::Indi) {
-            mine.indis.push_back(static_cast<ZQGedcomIndiRecord*>(entry.record));
-            mine.indiNumbers.push_back(number);
-          } else if (entry.kind == Kind::Fam) {
-            mine.fams.push_back(static_cast<ZQGedcomFamRecord*>(entry.record));
-            mine.famNumbers.push_back(number);
-          } else {
-            mine.sours.push_back(static_cast<ZQGedcomSourRecord*>(entry.record));
-          }
-        }
-        return mine;
-      });
+  return ZQParallel::mapRanges(entries.size(), ranges, [&](size_t, size_t begin, size_t end) {
+    KeyLists mine;
+    for (size_t i = begin; i < end; ++i) {
+      const IndexEntry& entry = entries[i];
+      const auto number = static_cast<uint32_t>(i);
+      if (!entry.hasKey()) {
+        mine.reported.push_back({number, false});
+        continue;
+      }
+      const uint32_t keyNumber = keys_.keyNumberOf(number);
+      if (keyNumber != number) mine.reported.push_back({number, true});
+      if (entry.kind == Kind::Other || keys_.firstOfKind(entry.kind, keyNumber) != number) continue;
+      if (entry.kind == Kind::Indi) {
+        mine.indis.push_back(static_cast<ZQGedcomIndiRecord*>(entry.record));
+        mine.indiNumbers.push_back(number);
+      } else if (entry.kind == Kind::Fam) {
+        mine.fams.push_back(static_cast<ZQGedcomFamRecord*>(entry.record));
+        mine.famNumbers.push_back(number);
+      } else {
+        mine.sours.push_back(static_cast<ZQGedcomSourRecord*>(entry.record));
+      }
+    }
+    return mine;
+  });
+}
 
+void ZQGedcomRecordSet::joinKeyLists(const std::vector<KeyLists>& parts) {
   size_t indis = 0, fams = 0, sours = 0;
-  for (const RangeLists& part : parts) {
+  for (const KeyLists& part : parts) {
     indis += part.indis.size();
     fams += part.fams.size();
     sours += part.sours.size();
@@ -195,10 +214,10 @@ void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
   sourRecords_.reserve(std::max(kInitialListRoom, sours));
   indiNumbers_.reserve(indis);
   famNumbers_.reserve(fams);
-  for (const RangeLists& part : parts) {
-    for (const uint32_t number : part.reported) {
-      const ZQGedcomRecord& record = *entries[number].record;
-      if (!entries[number].hasKey()) {
+  for (const KeyLists& part : parts) {
+    for (const KeyLists::Reported reported : part.reported) {
+      const ZQGedcomRecord& record = *keys_.record(reported.number);
+      if (!reported.hasKey) {
         const ZQText& tag = record.tag();
         if (tag != u"HEAD" && tag != u"TRLR") {
           addError(errors_, ZQGedcomErrorMissingKey, record.lineNumber(), tag + u" record with no key");
@@ -207,7 +226,7 @@ void ZQGedcomRecordSet::indexAllKeys(std::span<const IndexEntry> entries) {
         continue;
       }
       addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + *record.key());
-      reportDuplicateKey(record, *keys_.record(keys_.keyNumberOf(number)));
+      reportDuplicateKey(record, *keys_.record(keys_.keyNumberOf(reported.number)));
     }
     indiRecords_.insert(indiRecords_.end(), part.indis.begin(), part.indis.end());
     indiNumbers_.insert(indiNumbers_.end(), part.indiNumbers.begin(), part.indiNumbers.end());

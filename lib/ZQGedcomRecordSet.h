@@ -150,11 +150,20 @@ class ZQGedcomRecordSet {
   // The entry pass, then the three index builds; the builds are independent
   // of each other and run side by side in a large set.
   void indexRecords();
-  std::unique_ptr<IndexEntry[]> readIndexEntries(ZQGedcomLinkTable::RecordLines* lines) const;
+  // Storage for entries that the ranges make in place: `new IndexEntry[n]`
+  // would write every entry first, on one thread.
+  struct FreeIndexEntries {
+    void operator()(IndexEntry* entries) const;
+  };
+  using IndexEntries = std::unique_ptr<IndexEntry[], FreeIndexEntries>;
+  IndexEntries readIndexEntries(ZQGedcomLinkTable::RecordLines* lines) const;
   // Every key, with the reports of missing and duplicate keys, and the
   // lists of persons, families and sources: each kind keeps the first
-  // record of a key, even when another kind took the key first.
-  void indexAllKeys(std::span<const IndexEntry> entries);
+  // record of a key, even when another kind took the key first. Listed by
+  // ranges from the entries, then joined and reported in range order.
+  struct KeyLists;
+  std::vector<KeyLists> listKeys(std::span<const IndexEntry> entries) const;
+  void joinKeyLists(const std::vector<KeyLists>& parts);
   // The record of `kind` that a key number's key finds, or null.
   template <typename Record>
   Record* recordOfKind(ZQGedcomKeyTable::Kind kind, uint32_t keyNumber) const;

@@ -4,7 +4,6 @@
 // read, duplicates included.
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -381,13 +380,7 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? name->lineNumber : personLine, key,
                  name ? fmt::format("{} has a NAME line without a name", who()) : fmt::format("{} has no name", who()));
   }
-  // Read only for a person that a family names as a spouse: reading the
-  // value waits on memory, and many persons are no spouse.
-  std::optional<int32_t> knownSex;
-  const auto sexOf = [&] {
-    if (!knownSex) knownSex = sexValueOf(person.firstChildValue(u"SEX"));
-    return *knownSex;
-  };
+  const auto sexOf = [&] { return links_.sexOf(number); };
 
   // Families that name the person more than once, reported once each; the
   // first family that lists the person as a child.
