@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SameRecords.h"
 #include "TestSupport.h"
 #include "ZQGedcomErrors.h"
 #include "ZQGedcomNode.h"
@@ -85,12 +86,7 @@ TEST(ZQGedcomRecordFastPaths, CutsEveryLineEndAsSplitLinesDoes) {
         int64_t lineNodes = 0, textNodes = 0;
         const auto expected = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, 0, &lineErrors, &lineNodes);
         const auto actual = ZQGedcomRecord::gedcomRecordsFromText(whole, &textErrors, &textNodes);
-        ASSERT_TRUE(expected);
-        ASSERT_EQ(actual.size(), expected->size());
-        for (size_t i = 0; i < actual.size(); ++i) {
-          ASSERT_EQ(actual[i]->lineNumber(), (*expected)[i]->lineNumber());
-          ASSERT_EQ(actual[i]->description(), (*expected)[i]->description());
-        }
+        ASSERT_NO_FATAL_FAILURE(expectSameRecords(actual, expected));
         EXPECT_EQ(textNodes, lineNodes);
         EXPECT_EQ(textErrors.count(), lineErrors.count());
       }

@@ -18,6 +18,7 @@
 #include "platform/ZQLog.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
+#include "SameRecords.h"
 #include "TestSupport.h"
 
 namespace {
@@ -165,12 +166,7 @@ TEST(ZQParallelLoad, CutsLinesAsSplitLinesDoes) {
     ZQGedcomErrors textErrors;
     int64_t textNodes = 0;
     const auto actual = ZQGedcomRecord::gedcomRecordsFromText(whole, &textErrors, &textNodes);
-    ASSERT_TRUE(expected);
-    ASSERT_EQ(actual.size(), expected->size());
-    for (size_t i = 0; i < actual.size(); ++i) {
-      ASSERT_EQ(actual[i]->lineNumber(), (*expected)[i]->lineNumber());
-      ASSERT_EQ(actual[i]->description(), (*expected)[i]->description());
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameRecords(actual, expected));
     EXPECT_EQ(textErrors.count(), lineErrors.count());
     EXPECT_EQ(textNodes, lineNodes);
     EXPECT_TRUE(fromText.lines() == fromLines.lines());
