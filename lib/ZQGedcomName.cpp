@@ -15,6 +15,10 @@ bool isAscii(ZQTextView text) {
   return true;
 }
 
+// The ASCII units a name's parse takes for white; the fast paths below
+// must cut values exactly where the parse does.
+bool isAsciiWhite(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+
 char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 // Each word upper-cases its first character (a whole surrogate pair) and
@@ -51,9 +55,7 @@ ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
   // into a list made once, at about the size they need.
   const ZQTextView text = *value;
   const size_t size = text.size();
-  const auto isWhite = [](char16_t c) {
-    return c < 0x80 ? c == u' ' || (c >= 0x09 && c <= 0x0D) : ZQUnicode::isWhiteOrNewline(c);
-  };
+  const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
   const auto runEnd = [&](size_t at) {
     while (at < size && text[at] != u'/' && !isWhite(text[at])) ++at;
     return at;
@@ -158,7 +160,7 @@ ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
   // joined surname) only ends a run of equal digits, as a space would.
   const ZQTextView text = *value;
   const size_t size = text.size();
-  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  const auto isWhite = isAsciiWhite;
   char16_t initial = 0;
   size_t at = 0;
   while (at < size && text[at] != u'/' && isWhite(text[at])) ++at;
@@ -228,7 +230,7 @@ ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, 
   // spaces, if any) and the runs after that slash.
   const ZQTextView text = *value;
   const size_t size = text.size();
-  const auto isWhite = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+  const auto isWhite = isAsciiWhite;
   const auto forEachRun = [&](size_t from, size_t to, auto visit) {
     while (from < to) {
       if (text[from] == u'/' || isWhite(text[from])) {

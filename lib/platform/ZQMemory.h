@@ -49,10 +49,7 @@ class ZQMemory {
       text.resize(size);
       return;
     }
-    if (size > text.capacity()) {
-      text.reserve(size);
-      preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
-    }
+    reserveLarge(text, size);
     const size_t before = text.size();
     if (growUncleared(text, size)) {
       clearSideBySide(text.data() + before, (size - before) * sizeof(typename String::value_type));
@@ -74,15 +71,19 @@ class ZQMemory {
   // growth is cleared as resizeLarge clears it.
   template <typename String>
   static void resizeForOverwrite(String& text, size_t size) {
-    if (size > text.capacity()) {
-      text.reserve(size);
-      preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
-    }
+    reserveLarge(text, size);
     if (size > text.size() && growUncleared(text, size)) return;
     resizeLarge(text, size);
   }
 
  private:
+  // Makes room for `size` units, the new memory given huge pages.
+  template <typename String>
+  static void reserveLarge(String& text, size_t size) {
+    if (size <= text.capacity()) return;
+    text.reserve(size);
+    preferHugePages(text.data(), text.capacity() * sizeof(typename String::value_type));
+  }
   // Sets the length of a string that has room for `size` units without
   // writing them, and gives true, when the new part is large enough to be
   // cleared side by side and the standard library lets it be done; else
