@@ -11,6 +11,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQIndiSorter.h"
+#include "ZQIndiTableCellsPool.h"
 #include "ZQIndiTableValues.h"
 #include "ZQNatalParents.h"
 #include "ZQTablePort.h"
@@ -61,10 +62,11 @@ ZQOptTextView textCell(const ZQGedcomIndiRecord& person, Cell cell) {
   return cells ? cells->view(cell) : std::nullopt;
 }
 
-// The key cell: the key without its at-signs, as stripAts gives it.
-ZQOptTextView keyShown(const ZQOptText& key) {
-  if (!isCrossReference(key)) return key ? ZQOptTextView(*key) : std::nullopt;
-  return ZQTextView(*key).substr(1, key->size() - 2);
+// The key cell: the key without its at-signs, as stripAts gives it; a view
+// of the record's own key.
+ZQOptTextView keyShown(ZQOptTextView key) {
+  if (!key || !isCrossReference(*key)) return key;
+  return key->substr(1, key->size() - 2);
 }
 
 ZQOptTextView viewOf(const ZQOptText& text) { return text ? ZQOptTextView(*text) : std::nullopt; }
@@ -182,49 +184,55 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   static std::atomic<uint32_t> lastTable{0};
   const uint32_t table = ++lastTable;
   const bool convertStates = ZQDeliverable::isPowerPC();
-  // A place as the table shows it; `converted` keeps a converted one.
-  auto place = [convertStates](ZQOptTextView text, ZQOptText& converted) -> ZQOptTextView {
+  // A place as the table shows it: the record's own text, or a converted
+  // one kept in the pool.
+  auto place = [convertStates](ZQOptTextView text, ZQIndiTableCellsPool& pool) -> ZQOptTextView {
     if (!text || !convertStates) return text;
-    converted = stateConvert(ZQText(*text));
-    return *converted;
+    const ZQText converted = stateConvert(ZQText(*text));
+    return converted == *text ? *text : pool.copy(converted);
   };
   // When the rows are exactly the set's persons (every opened file), a
   // row's parents are read through its record number.
   const bool allPersons = gedcomRecords_ && rows == gedcomRecords_->indiRecords();
   // The values in the order the rows always computed them, since the
   // summaries may log.
-  const auto fillRow = [&](ZQGedcomIndiRecord* person, size_t i) {
+  const auto fillRow = [&](ZQGedcomIndiRecord* person, size_t i, ZQIndiTableCells& cells,
+                           ZQIndiTableCellsPool& pool) {
     const auto n = static_cast<int32_t>(i) + 1;
-    auto cells = std::make_unique<ZQIndiTableCells>();
-    cells->setTable(table);
-    cells->setNumber(n);
+    cells.setTable(table);
+    cells.setNumber(n);
     const ZQOptText name = displayName(*person);
     const ZQIndiTableValues values = ZQIndiTableValues::of(*person);
-    ZQOptText birthPlace, deathPlace;
-    cells->setTexts({keyShown(person->key()), viewOf(name), viewOf(values.birthYear),
-                     place(values.birthPlace, birthPlace), viewOf(values.deathYear),
-                     place(values.deathPlace, deathPlace)});
+    cells.setTexts({keyShown(person->key()), viewOf(name), viewOf(values.birthYear), place(values.birthPlace, pool),
+                    viewOf(values.deathYear), place(values.deathPlace, pool)},
+                   pool);
     // The parents' names are their own name cells; their roots are taken,
     // and their trees built, when first asked for.
     // fatherOfIndi and motherOfIndi, the natal family found once.
     if (allPersons) {
       const ZQNatalParents::Parents parents = ZQNatalParents::of(*gedcomRecords_, gedcomRecords_->indiNumbers()[i]);
-      cells->setParents(parents.father, parents.mother);
+      cells.setParents(parents.father, parents.mother);
     } else {
       const ZQGedcomFamRecord* natal = gedcomRecords_ ? gedcomRecords_->natalFamilyOfIndi(person) : nullptr;
-      cells->setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
-                        natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
+      cells.setParents(natal ? gedcomRecords_->husbandOfFam(natal) : nullptr,
+                       natal ? gedcomRecords_->wifeOfFam(natal) : nullptr);
     }
     // The set lists each person once, so each row's person is its own.
-    if (allPersons) cells->setRow(static_cast<int32_t>(i));
-    person->setTableCells(std::move(cells));
+    if (allPersons) cells.setRow(static_cast<int32_t>(i));
   };
   // Each row writes only its own person's cells and reads the others, so
-  // ranges of a large file's rows are filled side by side.
+  // ranges of a large file's rows are filled side by side, each range's
+  // cells and composed texts in a pool of its own.
   constexpr size_t kMinimumRange = 1024;
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
   ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) fillRow(rows[i], i);
+    if (begin == end) return;
+    const auto pool = std::make_shared<ZQIndiTableCellsPool>(end - begin);
+    for (size_t i = begin; i < end; ++i) {
+      std::shared_ptr<ZQIndiTableCells> cells = ZQIndiTableCellsPool::cellsAt(pool, i - begin);
+      fillRow(rows[i], i, *cells, *pool);
+      rows[i]->setTableCells(std::move(cells));
+    }
   });
   // Once every row has its cells, the names of parents outside the table
   // are copied. Every parent is a person of the record set, so when the

@@ -4,12 +4,22 @@
 
 #include "ZQAttributeKeys.h"
 #include "ZQGedcomIndiRecord.h"
+#include "ZQIndiTableCellsPool.h"
 
 namespace {
 
 constexpr std::array<std::u16string_view, ZQIndiTableCells::Count> kKeys = {
     u"id",        u"key",        u"name",   u"birthYear",  u"birthPlace", u"deathYear",
     u"deathPlace", ZQAttributeFatherRoot, u"father", ZQAttributeMotherRoot, u"mother"};
+
+// Where each text cell, Key to DeathPlace, keeps its text: among the views
+// or among the composed texts, and which of them.
+struct Slot {
+  bool composed;
+  uint8_t index;
+};
+constexpr std::array<Slot, ZQIndiTableCells::kTextCells> kSlots = {
+    Slot{false, 0}, Slot{true, 0}, Slot{true, 1}, Slot{false, 1}, Slot{true, 2}, Slot{false, 2}};
 
 bool isTextCell(ZQIndiTableCells::Cell cell) {
   return cell >= ZQIndiTableCells::Key && cell <= ZQIndiTableCells::DeathPlace;
@@ -41,34 +51,52 @@ ZQIndiTableCells::Lazy& ZQIndiTableCells::lazy() const {
 
 void ZQIndiTableCells::setNumber(int32_t number) {
   number_ = number;
-  held_[Id] = Held::Own;
+  setHeld(Id, Held::Own);
 }
 
-void ZQIndiTableCells::setTexts(const Texts& texts) {
-  size_t size = 0;
-  for (const ZQOptTextView& text : texts) size += text ? text->size() : 0;
-  chars_ = size > 0 ? std::make_unique_for_overwrite<char16_t[]>(size) : nullptr;
-  size_t first = 0;
+void ZQIndiTableCells::setTexts(const Texts& texts, ZQIndiTableCellsPool& pool) {
+  size_t composedSize = 0;
   for (size_t i = 0; i < kTextCells; ++i) {
     const ZQOptTextView& text = texts[i];
-    held_[Key + i] = text ? Held::Own : Held::Nothing;
-    const size_t length = text ? text->size() : 0;
-    if (length > 0) std::copy(text->begin(), text->end(), chars_.get() + first);
-    first += length;
-    ends_[i] = static_cast<uint32_t>(first);
+    setHeld(static_cast<Cell>(Key + i), text ? Held::Own : Held::Nothing);
+    const Slot slot = kSlots[i];
+    if (slot.composed) composedSize += text ? text->size() : 0;
+    else if (text) {
+      viewed_[slot.index] = text->data();
+      viewedSizes_[slot.index] = static_cast<uint32_t>(text->size());
+    }
   }
+  // The composed texts take one piece of the pool, in the order of their slots.
+  char16_t* composed = composedSize > 0 ? pool.room(composedSize) : nullptr;
+  composed_ = composed;
+  uint32_t end = 0;
+  for (size_t i = 0; i < kTextCells; ++i) {
+    const Slot slot = kSlots[i];
+    if (!slot.composed) continue;
+    const ZQOptTextView& text = texts[i];
+    if (text && !text->empty()) std::copy(text->begin(), text->end(), composed + end);
+    end += static_cast<uint32_t>(text ? text->size() : 0);
+    composedEnds_[slot.index] = end;
+  }
+}
+
+ZQTextView ZQIndiTableCells::ownText(Cell cell) const {
+  const Slot slot = kSlots[cell - Key];
+  if (!slot.composed) return ZQTextView(viewed_[slot.index], viewedSizes_[slot.index]);
+  const uint32_t first = slot.index == 0 ? 0 : composedEnds_[slot.index - 1];
+  return ZQTextView(composed_ + first, composedEnds_[slot.index] - first);
 }
 
 void ZQIndiTableCells::setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother) {
   father_ = father;
   mother_ = mother;
-  for (Cell cell : {FatherRoot, Father, MotherRoot, Mother}) held_[cell] = parent(cell) ? Held::Own : Held::Nothing;
+  for (Cell cell : {FatherRoot, Father, MotherRoot, Mother}) setHeld(cell, parent(cell) ? Held::Own : Held::Nothing);
 }
 
 bool ZQIndiTableCells::readsParentCells(Cell cell) const {
   const ZQIndiTableCells* cells = parent(cell)->tableCells();
-  return cells && cells->table_ == table_ && table_ != 0 && cells->held_[Name] != Held::Attribute &&
-         cells->held_[Name] != Held::Unset;
+  return cells && cells->table_ == table_ && table_ != 0 && cells->held(Name) != Held::Attribute &&
+         cells->held(Name) != Held::Unset;
 }
 
 const std::array<ZQOptText, 2>& ZQIndiTableCells::parentNames() const {
@@ -82,11 +110,11 @@ const std::array<ZQOptText, 2>& ZQIndiTableCells::parentNames() const {
 
 void ZQIndiTableCells::keepParentNames() {
   for (Cell cell : {Father, Mother})
-    if (held_[cell] == Held::Own && !readsParentCells(cell)) parentNames();
+    if (held(cell) == Held::Own && !readsParentCells(cell)) parentNames();
 }
 
 ZQOptTextView ZQIndiTableCells::view(Cell cell) const {
-  switch (held_[cell]) {
+  switch (held(cell)) {
     case Held::Unset:
     case Held::Nothing: return std::nullopt;
     case Held::Attribute: {
@@ -111,7 +139,7 @@ const std::array<ZQText, ZQIndiTableCells::kTextCells>& ZQIndiTableCells::shownT
 }
 
 const ZQText* ZQIndiTableCells::text(Cell cell) const {
-  switch (held_[cell]) {
+  switch (held(cell)) {
     case Held::Unset:
     case Held::Nothing: return nullptr;
     case Held::Attribute: return std::get_if<ZQText>(&lazy().attributes[cell]);
@@ -125,25 +153,25 @@ const ZQText* ZQIndiTableCells::text(Cell cell) const {
 }
 
 int32_t ZQIndiTableCells::number() const {
-  if (held_[Id] == Held::Own) return number_;
-  const int32_t* number = held_[Id] == Held::Attribute ? std::get_if<int32_t>(&lazy().attributes[Id]) : nullptr;
+  if (held(Id) == Held::Own) return number_;
+  const int32_t* number = held(Id) == Held::Attribute ? std::get_if<int32_t>(&lazy().attributes[Id]) : nullptr;
   return number ? *number : 0;
 }
 
 const ZQNode* ZQIndiTableCells::parentRoot(Cell cell) const {
   if (cell != FatherRoot && cell != MotherRoot) return nullptr;
-  if (held_[cell] == Held::Own) return parent(cell)->root().get();
-  const ZQNodeRef* root = held_[cell] == Held::Attribute ? std::get_if<ZQNodeRef>(&lazy().attributes[cell]) : nullptr;
+  if (held(cell) == Held::Own) return parent(cell)->root().get();
+  const ZQNodeRef* root = held(cell) == Held::Attribute ? std::get_if<ZQNodeRef>(&lazy().attributes[cell]) : nullptr;
   return root ? root->get() : nullptr;
 }
 
 const ZQGedcomIndiRecord* ZQIndiTableCells::parentOfRoot(Cell cell) const {
   if (cell != FatherRoot && cell != MotherRoot) return nullptr;
-  return held_[cell] == Held::Own ? parent(cell) : nullptr;
+  return held(cell) == Held::Own ? parent(cell) : nullptr;
 }
 
 ZQAttributeValue ZQIndiTableCells::attributeOf(Cell cell) const {
-  if (held_[cell] != Held::Own) return ZQNothing{};
+  if (held(cell) != Held::Own) return ZQNothing{};
   if (cell == Id) return number_;
   if (cell == FatherRoot || cell == MotherRoot) return ZQNodeRef(parent(cell)->root());
   const ZQOptTextView shown = view(cell);
@@ -156,18 +184,18 @@ std::array<ZQAttributeValue, ZQIndiTableCells::Count>& ZQIndiTableCells::attribu
   Lazy& made = lazy();
   std::call_once(made.attributesMade, [this, &made] {
     for (size_t cell = 0; cell < Count; ++cell)
-      if (held_[cell] != Held::Attribute) made.attributes[cell] = attributeOf(static_cast<Cell>(cell));
+      if (held(static_cast<Cell>(cell)) != Held::Attribute) made.attributes[cell] = attributeOf(static_cast<Cell>(cell));
   });
   return made.attributes;
 }
 
 const ZQAttributeValue* ZQIndiTableCells::value(Cell cell) const {
-  if (held_[cell] == Held::Unset) return nullptr;
-  if (held_[cell] == Held::Attribute) return &lazy().attributes[cell];
+  if (held(cell) == Held::Unset) return nullptr;
+  if (held(cell) == Held::Attribute) return &lazy().attributes[cell];
   return &attributes()[cell];
 }
 
 void ZQIndiTableCells::set(Cell cell, ZQAttributeValue value) {
   lazy().attributes[cell] = std::move(value);
-  held_[cell] = Held::Attribute;
+  setHeld(cell, Held::Attribute);
 }

@@ -3,9 +3,12 @@
 // every person when a file opens: the record's attributes "id", "key",
 // "name", "birthYear", "birthPlace", "deathYear", "deathPlace", "father",
 // "fatherRoot", "mother" and "motherRoot", kept as plain fields rather than
-// as map entries. A row then costs two allocations, itself and one buffer
-// of all its texts, and a cell is read as a view without hashing its key or
-// visiting a variant. A caller that wants a cell as a ZQText of its own
+// as map entries, and read as views without hashing a key or visiting a
+// variant. The table takes a row's cells from a pool of its range of rows
+// (ZQIndiTableCellsPool): a row is no allocation of its own. A text the
+// record holds as it is shown (the key, a place) is a view of the record's
+// own text; only a text the row composes (the display name, a year) is a
+// copy, in the pool. A caller that wants a cell as a ZQText of its own
 // (text()) gets copies of the row's texts, made the first time one is asked
 // for.
 //
@@ -32,6 +35,7 @@
 #include "platform/ZQText.h"
 
 class ZQGedcomIndiRecord;
+class ZQIndiTableCellsPool;
 
 class ZQIndiTableCells {
  public:
@@ -49,10 +53,12 @@ class ZQIndiTableCells {
   static constexpr size_t kTextCells = DeathPlace - Key + 1;
   using Texts = std::array<ZQOptTextView, kTextCells>;
 
-  // The table's own writing, once per row. The number is "id"; each text
-  // cell holds a copy of its text, or the nothing marker for none.
+  // The table's own writing, once per row. The number is "id". Each text
+  // cell holds its text, or the nothing marker for none: the key and the
+  // places as the views given, whose texts must live as long as the row
+  // (the record's own do), the others as copies taken from `pool`.
   void setNumber(int32_t number);
-  void setTexts(const Texts& texts);
+  void setTexts(const Texts& texts, ZQIndiTableCellsPool& pool);
   // The parents, either of them null: the nothing marker stands then.
   void setParents(const ZQGedcomIndiRecord* father, const ZQGedcomIndiRecord* mother);
   // The table the row belongs to: a number that each new table takes anew.
@@ -89,15 +95,16 @@ class ZQIndiTableCells {
   // How a cell holds its value: not at all, as the nothing marker, in the
   // fields below, or as an attribute value set by hand.
   enum class Held : uint8_t { Unset, Nothing, Own, Attribute };
+  // Two bits a cell, in held_.
+  Held held(Cell cell) const { return static_cast<Held>((held_ >> (2 * cell)) & 3u); }
+  void setHeld(Cell cell, Held how) {
+    held_ = (held_ & ~(3u << (2 * cell))) | (static_cast<uint32_t>(how) << (2 * cell));
+  }
 
   const ZQGedcomIndiRecord* parent(Cell cell) const { return cell == Father || cell == FatherRoot ? father_ : mother_; }
   // Whether "father" or "mother" is the parent's name cell as the table wrote it.
   bool readsParentCells(Cell cell) const;
-  ZQTextView ownText(Cell cell) const {
-    const size_t i = cell - Key;
-    const uint32_t first = i == 0 ? 0 : ends_[i - 1];
-    return ZQTextView(chars_.get() + first, ends_[i] - first);
-  }
+  ZQTextView ownText(Cell cell) const;
   // What few rows need, made for a row the first time one of them is asked
   // for: the attribute values of every cell (at the first value() or
   // set()), the parents' display names where they are not read from the
@@ -117,14 +124,17 @@ class ZQIndiTableCells {
   std::array<ZQAttributeValue, Count>& attributes() const;
   ZQAttributeValue attributeOf(Cell cell) const;
 
-  std::array<Held, Count> held_{};
+  uint32_t held_ = 0;
   int32_t number_ = 0;
   int32_t row_ = -1;
   uint32_t table_ = 0;
-  // The text cells' texts one after the other in one buffer, each ending
-  // where the next begins.
-  std::array<uint32_t, kTextCells> ends_{};
-  std::unique_ptr<char16_t[]> chars_;
+  // The key and the places as views ([0] the key, [1] the birth place, [2]
+  // the death place); the display name and the years one after the other
+  // in the pool, each ending where the next begins.
+  std::array<const char16_t*, 3> viewed_{};
+  const char16_t* composed_ = nullptr;
+  std::array<uint32_t, 3> viewedSizes_{};
+  std::array<uint32_t, 3> composedEnds_{};
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
   mutable std::atomic<Lazy*> lazy_{nullptr};

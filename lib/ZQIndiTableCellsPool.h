@@ -1,0 +1,43 @@
+#pragma once
+// Memory for the person table's cells of a range of rows: the cells
+// themselves, one array, and the texts the rows compose (display names,
+// years), side by side in blocks. A row then costs no heap allocation of
+// its own. The table writes its rows in ranges side by side, each range
+// with a pool of its own, so one thread writes a pool at a time.
+//
+// Each row's cells are handed out as a share of the pool (cellsAt): the
+// pool lives as long as any of its rows, whichever records keep them.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "ZQIndiTableCells.h"
+#include "platform/ZQText.h"
+
+class ZQIndiTableCellsPool {
+ public:
+  explicit ZQIndiTableCellsPool(size_t rows);
+  ZQIndiTableCellsPool(const ZQIndiTableCellsPool&) = delete;
+  ZQIndiTableCellsPool& operator=(const ZQIndiTableCellsPool&) = delete;
+
+  size_t rows() const { return rows_; }
+  // The cells of the pool's n-th row (n below rows()), which keep the pool.
+  static std::shared_ptr<ZQIndiTableCells> cellsAt(const std::shared_ptr<ZQIndiTableCellsPool>& pool, size_t n);
+
+  // Room for `size` characters that stays where it is as long as the pool.
+  char16_t* room(size_t size);
+  // A copy of the text that lives as long as the pool.
+  ZQTextView copy(ZQTextView text);
+
+ private:
+  // Blocks of a fixed size waste at most the end of one block per pool; a
+  // text too long for that takes a block of its own.
+  static constexpr size_t kBlockSize = 8192;
+
+  size_t rows_;
+  std::unique_ptr<ZQIndiTableCells[]> cells_;
+  std::vector<std::unique_ptr<char16_t[]>> blocks_;
+  char16_t* next_ = nullptr;
+  size_t left_ = 0;
+};
