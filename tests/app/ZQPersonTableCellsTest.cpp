@@ -107,3 +107,23 @@ TEST(ZQPersonTableCells, ParentsOutsideTheTableAreNamedAllTheSame) {
   EXPECT_EQ(cells(), "Smith, Anne|Smith, John|Jones, Mary|");
   EXPECT_EQ(toUtf8(*controller.tableViewObjectValueForTableColumn(u"name", 1)), "by hand");
 }
+
+// A row's cells belong to its person, not to the table that wrote them: a
+// new table of other persons leaves the others' cells readable, views and
+// all, with the texts the first table composed for them.
+TEST(ZQPersonTableCells, RowsOutliveTheTableThatWroteThem) {
+  ZQOpenViewer open;
+  ZQFernlowController& controller = open.controller();
+  const std::vector<ZQGedcomIndiRecord*>& persons = controller.gedcomRecords()->indiRecords();
+  const std::vector<ZQGedcomIndiRecord*> anneAlone = {persons[2]};
+  controller.setupTableData(&anneAlone);
+  controller.setupTableData(nullptr);
+  const ZQIndiTableCells* mary = persons[1]->tableCells();
+  ASSERT_NE(mary, nullptr);
+  std::string text;
+  for (ZQIndiTableCells::Cell cell : {ZQIndiTableCells::Key, ZQIndiTableCells::Name, ZQIndiTableCells::BirthYear,
+                                      ZQIndiTableCells::BirthPlace})
+    text += u8opt(mary->view(cell)) + "|";
+  EXPECT_EQ(text, "I2|Jones, Mary|1905|<absent>|");
+  EXPECT_EQ(std::get<ZQText>(*persons[2]->attributeForKey(ZQText(u"mother"))), u"Jones, Mary");
+}

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ZQGedcomFamRecord.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomRecordSet.h"
 #include "ZQGedcomSpecification.h"
@@ -109,5 +110,49 @@ TEST(ZQTableInRanges, RowsAsOnePassFillsThem) {
   for (size_t threads : {3, 8}) {
     SCOPED_TRACE(threads);
     EXPECT_TRUE(cells(file, threads) == single);
+  }
+}
+
+// The cells a row keeps as views (of the record's own texts, or of the
+// texts its range composed) read as the values the person's own accessors
+// give, in every range, also where a name outgrows the blocks its range's
+// texts are kept in.
+TEST(ZQTableInRanges, ViewsAreThePersonsOwnValues) {
+  const std::string longName(5000, 'n');
+  std::string file = families(1000);
+  file.resize(file.size() - std::string_view("0 TRLR\n").size());
+  file += "0 @Ilong@ INDI\n1 NAME " + longName + " /" + longName +
+                           "/\n1 BIRT\n2 DATE 1 MAR 1801\n2 PLAC " + longName + ", Ely\n0 TRLR\n";
+  ZQLogCapture log;
+  ThreadLimitScope limit(8);
+  ZQOpenViewer open(file);
+  const ZQFernlowController& controller = open.controller();
+  const ZQGedcomRecordSet& records = *controller.gedcomRecords();
+  ASSERT_EQ(controller.numberOfRowsInTableView(), 4001);
+  const auto nameOf = [](const ZQGedcomIndiRecord* person) {
+    return person ? person->nameSurnameFirst(true, false, 64) : std::nullopt;
+  };
+  for (int32_t row = 0; row < controller.numberOfRowsInTableView(); ++row) {
+    const ZQGedcomIndiRecord* person = controller.personAtRow(row);
+    ASSERT_NE(person, nullptr);
+    const ZQGedcomFamRecord* natal = records.natalFamilyOfIndi(person);
+    const ZQText key = *person->key();
+    const std::vector<std::pair<const char16_t*, ZQOptText>> expected = {
+        {u"id", key.substr(1, key.size() - 2)},
+        {u"name", nameOf(person)},
+        {u"birthYear", person->birthYear()},
+        {u"birthPlace", person->birthPlace()},
+        {u"deathYear", person->deathYear()},
+        {u"deathPlace", person->deathPlace()},
+        {u"father", natal ? nameOf(records.husbandOfFam(natal)) : std::nullopt},
+        {u"mother", natal ? nameOf(records.wifeOfFam(natal)) : std::nullopt},
+    };
+    for (const auto& [column, value] : expected) {
+      const ZQOptTextView cell = controller.tableCellText(ZQFernlowController::tableCellOfColumn(column), row);
+      ASSERT_EQ(cell.has_value(), value.has_value()) << toUtf8(column) << " of row " << row;
+      if (value) {
+        ASSERT_TRUE(*cell == *value) << toUtf8(column) << " of row " << row;
+      }
+    }
   }
 }
