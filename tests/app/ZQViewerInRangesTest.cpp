@@ -136,7 +136,7 @@ TEST(ZQTableInRanges, ViewsAreThePersonsOwnValues) {
     const ZQGedcomIndiRecord* person = controller.personAtRow(row);
     ASSERT_NE(person, nullptr);
     const ZQGedcomFamRecord* natal = records.natalFamilyOfIndi(person);
-    const ZQText key = *person->key();
+    const ZQText key(*person->key());
     const std::vector<std::pair<const char16_t*, ZQOptText>> expected = {
         {u"id", key.substr(1, key.size() - 2)},
         {u"name", nameOf(person)},
