@@ -227,9 +227,9 @@ void ZQFernlowController::setupTableData(const std::vector<ZQGedcomIndiRecord*>*
   const size_t ranges = ZQParallel::rangeCount(rows.size(), kMinimumRange);
   ZQParallel::runInRanges(rows.size(), ranges, [&](size_t, size_t begin, size_t end) {
     if (begin == end) return;
-    const auto pool = std::make_shared<ZQIndiTableCellsPool>(end - begin);
+    const ZQIndiTableCellsPool::Owner pool = ZQIndiTableCellsPool::create(end - begin);
     for (size_t i = begin; i < end; ++i) {
-      std::shared_ptr<ZQIndiTableCells> cells = ZQIndiTableCellsPool::cellsAt(pool, i - begin);
+      ZQIndiTableCells::Owner cells = pool->take(i - begin);
       fillRow(rows[i], i, *cells, *pool);
       rows[i]->setTableCells(std::move(cells));
     }

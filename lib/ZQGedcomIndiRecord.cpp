@@ -19,7 +19,7 @@ ZQGedcomIndiRecord::~ZQGedcomIndiRecord() { delete gedcomName_.load(std::memory_
 void ZQGedcomIndiRecord::setAttribute(ZQAttributeValue value, const ZQOptText& key) {
   const std::optional<ZQIndiTableCells::Cell> cell = key ? ZQIndiTableCells::cellOfKey(*key) : std::nullopt;
   if (!cell) return ZQGedcomRecord::setAttribute(std::move(value), key);
-  if (!tableCells_) tableCells_ = std::make_shared<ZQIndiTableCells>();
+  if (!tableCells_) tableCells_ = ZQIndiTableCells::make();
   tableCells_->set(*cell, std::move(value));
 }
 

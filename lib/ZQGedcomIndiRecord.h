@@ -69,10 +69,10 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
 
   // The person table's values, which are also the attributes of their keys;
   // null until one is set. setTableCells replaces them all at once; the
-  // table's cells are shares of its pools (ZQIndiTableCellsPool).
+  // table's rows are each a share of its pool (ZQIndiTableCellsPool).
   const ZQIndiTableCells* tableCells() const { return tableCells_.get(); }
   ZQIndiTableCells* tableCells() { return tableCells_.get(); }
-  void setTableCells(std::shared_ptr<ZQIndiTableCells> cells) { tableCells_ = std::move(cells); }
+  void setTableCells(ZQIndiTableCells::Owner cells) { tableCells_ = std::move(cells); }
   void setAttribute(ZQAttributeValue value, const ZQOptText& key) override;
   const ZQAttributeValue* attributeForKey(const ZQOptText& key) const override;
 
@@ -102,7 +102,7 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   uint8_t nameKeyState() const { return static_cast<uint8_t>(nameKey_ >> 56); }
   uint64_t nameKey_ = 0;
   mutable std::atomic<const ZQGedcomName*> gedcomName_{nullptr};
-  std::shared_ptr<ZQIndiTableCells> tableCells_;
+  ZQIndiTableCells::Owner tableCells_;
   mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };
 

@@ -36,6 +36,13 @@ std::optional<ZQIndiTableCells::Cell> ZQIndiTableCells::cellOfKey(ZQTextView key
   return std::nullopt;
 }
 
+void ZQIndiTableCells::Release::operator()(ZQIndiTableCells* cells) const {
+  if (cells->pool_) cells->pool_->release();
+  else delete cells;
+}
+
+ZQIndiTableCells::Owner ZQIndiTableCells::make() { return Owner(new ZQIndiTableCells); }
+
 ZQIndiTableCells::ZQIndiTableCells() = default;
 
 ZQIndiTableCells::~ZQIndiTableCells() { delete lazy_.load(std::memory_order_acquire); }

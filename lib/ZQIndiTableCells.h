@@ -44,6 +44,14 @@ class ZQIndiTableCells {
   // The cell stored under an attribute key, or none for any other key.
   static std::optional<Cell> cellOfKey(ZQTextView key);
 
+  // Frees a row: a row of a pool gives back its share of the pool.
+  struct Release {
+    void operator()(ZQIndiTableCells* cells) const;
+  };
+  using Owner = std::unique_ptr<ZQIndiTableCells, Release>;
+  // A row of its own, outside any pool.
+  static Owner make();
+
   ZQIndiTableCells();
   ~ZQIndiTableCells();
   ZQIndiTableCells(const ZQIndiTableCells&) = delete;
@@ -138,4 +146,7 @@ class ZQIndiTableCells {
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
   mutable std::atomic<Lazy*> lazy_{nullptr};
+  // The pool the row belongs to, or null for a row of its own.
+  friend class ZQIndiTableCellsPool;
+  ZQIndiTableCellsPool* pool_ = nullptr;
 };

@@ -5,9 +5,17 @@
 ZQIndiTableCellsPool::ZQIndiTableCellsPool(size_t rows)
     : rows_(rows), cells_(std::make_unique<ZQIndiTableCells[]>(rows)) {}
 
-std::shared_ptr<ZQIndiTableCells> ZQIndiTableCellsPool::cellsAt(const std::shared_ptr<ZQIndiTableCellsPool>& pool,
-                                                                 size_t n) {
-  return std::shared_ptr<ZQIndiTableCells>(pool, &pool->cells_[n]);
+ZQIndiTableCellsPool::Owner ZQIndiTableCellsPool::create(size_t rows) { return Owner(new ZQIndiTableCellsPool(rows)); }
+
+ZQIndiTableCells::Owner ZQIndiTableCellsPool::take(size_t n) {
+  shares_.fetch_add(1, std::memory_order_relaxed);
+  ZQIndiTableCells& cells = cells_[n];
+  cells.pool_ = this;
+  return ZQIndiTableCells::Owner(&cells);
+}
+
+void ZQIndiTableCellsPool::release() {
+  if (shares_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
 char16_t* ZQIndiTableCellsPool::room(size_t size) {

@@ -5,9 +5,11 @@
 // its own. The table writes its rows in ranges side by side, each range
 // with a pool of its own, so one thread writes a pool at a time.
 //
-// Each row's cells are handed out as a share of the pool (cellsAt): the
-// pool lives as long as any of its rows, whichever records keep them.
+// The pool counts its shares: its creator's, and one for each row handed
+// out (take), whichever record keeps it. It frees itself, rows and texts,
+// when the last share goes; a record keeps a pointer's worth for its row.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -17,13 +19,20 @@
 
 class ZQIndiTableCellsPool {
  public:
-  explicit ZQIndiTableCellsPool(size_t rows);
+  // Gives back the creator's share.
+  struct Releaser {
+    void operator()(ZQIndiTableCellsPool* pool) const { pool->release(); }
+  };
+  using Owner = std::unique_ptr<ZQIndiTableCellsPool, Releaser>;
+
+  static Owner create(size_t rows);
   ZQIndiTableCellsPool(const ZQIndiTableCellsPool&) = delete;
   ZQIndiTableCellsPool& operator=(const ZQIndiTableCellsPool&) = delete;
 
   size_t rows() const { return rows_; }
-  // The cells of the pool's n-th row (n below rows()), which keep the pool.
-  static std::shared_ptr<ZQIndiTableCells> cellsAt(const std::shared_ptr<ZQIndiTableCellsPool>& pool, size_t n);
+  // The pool's n-th row (n below rows(), each taken once), with a share.
+  ZQIndiTableCells::Owner take(size_t n);
+  void release();
 
   // Room for `size` characters that stays where it is as long as the pool.
   char16_t* room(size_t size);
@@ -31,10 +40,14 @@ class ZQIndiTableCellsPool {
   ZQTextView copy(ZQTextView text);
 
  private:
+  explicit ZQIndiTableCellsPool(size_t rows);
+  ~ZQIndiTableCellsPool() = default;
+
   // Blocks of a fixed size waste at most the end of one block per pool; a
   // text too long for that takes a block of its own.
   static constexpr size_t kBlockSize = 8192;
 
+  std::atomic<size_t> shares_{1};
   size_t rows_;
   std::unique_ptr<ZQIndiTableCells[]> cells_;
   std::vector<std::unique_ptr<char16_t[]>> blocks_;
