@@ -36,25 +36,11 @@ std::optional<ZQIndiTableCells::Cell> ZQIndiTableCells::cellOfKey(ZQTextView key
   return std::nullopt;
 }
 
-void ZQIndiTableCells::Release::operator()(ZQIndiTableCells* cells) const {
-  if (cells->pool_) cells->pool_->release();
-  else delete cells;
-}
+void ZQIndiTableCells::Release::operator()(ZQIndiTableCells* cells) const { cells->pool_->release(); }
 
-ZQIndiTableCells::Owner ZQIndiTableCells::make() { return Owner(new ZQIndiTableCells); }
+ZQIndiTableCells::Owner ZQIndiTableCells::make() { return ZQIndiTableCellsPool::create(1)->take(0); }
 
-ZQIndiTableCells::ZQIndiTableCells() = default;
-
-ZQIndiTableCells::~ZQIndiTableCells() { delete lazy_.load(std::memory_order_acquire); }
-
-ZQIndiTableCells::Lazy& ZQIndiTableCells::lazy() const {
-  Lazy* made = lazy_.load(std::memory_order_acquire);
-  if (made) return *made;
-  // Two threads may make one at once; the first to store it wins.
-  auto fresh = std::make_unique<Lazy>();
-  if (lazy_.compare_exchange_strong(made, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
-  return *made;
-}
+ZQIndiTableCells::Lazy& ZQIndiTableCells::lazy() const { return pool_->lazyOf(*this); }
 
 void ZQIndiTableCells::setNumber(int32_t number) {
   number_ = number;

@@ -25,7 +25,6 @@
 // its own; reading is safe from any thread.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,16 +43,16 @@ class ZQIndiTableCells {
   // The cell stored under an attribute key, or none for any other key.
   static std::optional<Cell> cellOfKey(ZQTextView key);
 
-  // Frees a row: a row of a pool gives back its share of the pool.
+  // Every row belongs to a pool (ZQIndiTableCellsPool); freeing a row
+  // gives back its share of the pool.
   struct Release {
     void operator()(ZQIndiTableCells* cells) const;
   };
   using Owner = std::unique_ptr<ZQIndiTableCells, Release>;
-  // A row of its own, outside any pool.
+  // A row in a pool of its own.
   static Owner make();
 
-  ZQIndiTableCells();
-  ~ZQIndiTableCells();
+  ~ZQIndiTableCells() = default;
   ZQIndiTableCells(const ZQIndiTableCells&) = delete;
   ZQIndiTableCells& operator=(const ZQIndiTableCells&) = delete;
 
@@ -114,7 +113,7 @@ class ZQIndiTableCells {
   bool readsParentCells(Cell cell) const;
   ZQTextView ownText(Cell cell) const;
   // What few rows need, made for a row the first time one of them is asked
-  // for: the attribute values of every cell (at the first value() or
+  // for and kept by the row's pool: the attribute values of every cell (at the first value() or
   // set()), the parents' display names where they are not read from the
   // parents' cells ([0] the father's, [1] the mother's; absent for none),
   // and copies of the row's own texts (at the first text()).
@@ -145,8 +144,9 @@ class ZQIndiTableCells {
   std::array<uint32_t, 3> composedEnds_{};
   const ZQGedcomIndiRecord* father_ = nullptr;
   const ZQGedcomIndiRecord* mother_ = nullptr;
-  mutable std::atomic<Lazy*> lazy_{nullptr};
-  // The pool the row belongs to, or null for a row of its own.
-  friend class ZQIndiTableCellsPool;
   ZQIndiTableCellsPool* pool_ = nullptr;
+
+  // Rows are made only by their pools.
+  friend class ZQIndiTableCellsPool;
+  ZQIndiTableCells() = default;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 ZQIndiTableCellsPool::ZQIndiTableCellsPool(size_t rows)
-    : rows_(rows), cells_(std::make_unique<ZQIndiTableCells[]>(rows)) {}
+    : rows_(rows), cells_(new ZQIndiTableCells[rows]) {}
 
 ZQIndiTableCellsPool::Owner ZQIndiTableCellsPool::create(size_t rows) { return Owner(new ZQIndiTableCellsPool(rows)); }
 
@@ -39,4 +39,11 @@ ZQTextView ZQIndiTableCellsPool::copy(ZQTextView text) {
   char16_t* taken = room(text.size());
   std::copy(text.begin(), text.end(), taken);
   return ZQTextView(taken, text.size());
+}
+
+ZQIndiTableCells::Lazy& ZQIndiTableCellsPool::lazyOf(const ZQIndiTableCells& cells) {
+  const std::lock_guard<std::mutex> lock(lazyMutex_);
+  std::unique_ptr<ZQIndiTableCells::Lazy>& lazy = lazies_[&cells];
+  if (!lazy) lazy = std::make_unique<ZQIndiTableCells::Lazy>();
+  return *lazy;
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "ZQIndiTableCells.h"
@@ -39,6 +41,11 @@ class ZQIndiTableCellsPool {
   // A copy of the text that lives as long as the pool.
   ZQTextView copy(ZQTextView text);
 
+  // What few rows need (ZQIndiTableCells::Lazy), made for a row the first
+  // time it is asked for, from any thread. Kept here rather than by each
+  // row, since a row without it then is a pointer smaller.
+  ZQIndiTableCells::Lazy& lazyOf(const ZQIndiTableCells& cells);
+
  private:
   explicit ZQIndiTableCellsPool(size_t rows);
   ~ZQIndiTableCellsPool() = default;
@@ -53,4 +60,6 @@ class ZQIndiTableCellsPool {
   std::vector<std::unique_ptr<char16_t[]>> blocks_;
   char16_t* next_ = nullptr;
   size_t left_ = 0;
+  std::mutex lazyMutex_;
+  std::unordered_map<const ZQIndiTableCells*, std::unique_ptr<ZQIndiTableCells::Lazy>> lazies_;
 };
