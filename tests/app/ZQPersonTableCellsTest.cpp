@@ -127,3 +127,19 @@ TEST(ZQPersonTableCells, RowsOutliveTheTableThatWroteThem) {
   EXPECT_EQ(text, "I2|Jones, Mary|1905|<absent>|");
   EXPECT_EQ(std::get<ZQText>(*persons[2]->attributeForKey(ZQText(u"mother"))), u"Jones, Mary");
 }
+
+// A person no table has written answers the table's keys only with what
+// was set by hand, as views too.
+TEST(ZQPersonTableCells, ValuesSetByHandWithoutATable) {
+  const std::vector<ZQTextView> lines = {u"0 @I1@ INDI", u"1 NAME Abel /Zorn/", u"1 BIRT", u"2 DATE 1900"};
+  std::optional<ZQGedcomRecordList> list = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr);
+  ASSERT_TRUE(list && list->size() == 1);
+  auto* abel = dynamic_cast<ZQGedcomIndiRecord*>(list->front().get());
+  ASSERT_NE(abel, nullptr);
+  EXPECT_EQ(abel->attributeForKey(ZQText(u"name")), nullptr);
+  abel->setAttribute(ZQText(u"by hand"), ZQText(u"name"));
+  EXPECT_EQ(std::get<ZQText>(*abel->attributeForKey(ZQText(u"name"))), u"by hand");
+  EXPECT_EQ(u8opt(abel->tableCells()->view(ZQIndiTableCells::Name)), "by hand");
+  EXPECT_EQ(abel->attributeForKey(ZQText(u"birthYear")), nullptr);
+  EXPECT_FALSE(abel->tableCells()->view(ZQIndiTableCells::BirthYear));
+}
