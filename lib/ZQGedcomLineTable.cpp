@@ -58,6 +58,35 @@ ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
   return keyAt(position, from);
 }
 
+bool ZQGedcomLineTable::keepOwnTexts() {
+  const std::lock_guard lock(building_);
+  if (treeBuilt_) return false;
+  const ZQTextView kept = arena_->keptText();
+  const auto inKept = [kept](const char16_t* at, uint32_t size) {
+    return at && ZQNodeArena::liesIn(ZQTextView(at, size), kept);
+  };
+  size_t units = 0;
+  for (const Line& line : lines_)
+    if (inKept(line.value, line.valueSize)) units += line.valueSize;
+  for (const Key& key : keys_)
+    if (inKept(key.data, key.size)) units += key.size;
+  char16_t* out = arena_->roomForKeptTexts(units);
+  const auto move = [&](const char16_t*& at, uint32_t size) {
+    if (!inKept(at, size)) return;
+    if (size == 0) {
+      at = kEmpty;  // still present
+      return;
+    }
+    std::copy_n(at, size, out);
+    at = out;
+    out += size;
+  };
+  for (Line& line : lines_) move(line.value, line.valueSize);
+  for (Key& key : keys_) move(key.data, key.size);
+  arena_->dropKeptText();
+  return true;
+}
+
 std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {
   auto table = std::make_shared<ZQGedcomLineTable>();
   // Pre-order with an explicit stack: a tree may be nested arbitrarily deep.
@@ -77,6 +106,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
   if (count == 0 || first + count > lines_.size()) return nullptr;
   const std::span<const Line> record = lines(first, count);
   const std::lock_guard lock(building_);
+  treeBuilt_ = true;
   // Every line is made first, so that each child list is made once, at its
   // size, in the arena; the lines' levels give their parents. A viewer
   // builds trees by the ten thousand: their lists serve every build of the thread.

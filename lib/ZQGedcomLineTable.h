@@ -72,6 +72,13 @@ class ZQGedcomLineTable {
   // lines under it); its nodes share the table's texts and outlive it.
   ZQGedcomNodeRef buildTree(uint32_t first, uint32_t count) const;
 
+  // Copies the values and keys that lie in the kept text into one buffer
+  // of the table's own and stops keeping the text, so that its owner can
+  // give it back: about half of a file's text is levels, tags and spaces
+  // that no line refers to. Only while no tree is built, whose nodes would
+  // still refer into the text: gives false then and changes nothing.
+  bool keepOwnTexts();
+
   // What a Validate found on the lines, indexed like them.
   ZQLineMarks& marks() const { return marks_; }
 
@@ -90,5 +97,6 @@ class ZQGedcomLineTable {
   // Keeps the texts and the tags, and the nodes of the trees built.
   ZQNodeArena::Owner arena_;
   mutable std::mutex building_;  // the arena is filled by one thread at a time
+  mutable bool treeBuilt_ = false;  // under building_
   mutable ZQLineMarks marks_;
 };

@@ -10,6 +10,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomSourRecord.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
@@ -228,12 +229,14 @@ std::string lineSyntaxMessage(int32_t lineNumber, ZQTextView line) {
 // Keeps each good line in a line table and makes one record per level-0
 // line, of the lines up to the next; see gedcomRecordsFromStrings.
 // `lineNumber` is the number of the line before the first; `expectedLines`
-// the number of lines, for the table's room.
+// the number of lines, for the table's room. With `giveBack` (the lines'
+// own stretch of `text`), a table that made records copies what its lines
+// need of the text and gives the stretch's pages back to the system.
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
                               int64_t* numNodes, size_t expectedLines,
                               const std::shared_ptr<const void>& textOwner = nullptr, ZQTextView text = {},
-                              bool gedcom7 = false) {
+                              bool gedcom7 = false, ZQTextView giveBack = {}) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
   const auto table = std::make_shared<ZQGedcomLineTable>(textOwner, text);
@@ -316,6 +319,9 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
   }
   finishRecord();
   reportStrayLines();
+  // A stretch without records stays: a text with none at all is read once
+  // more for its report.
+  if (!giveBack.empty() && made > 0 && table->keepOwnTexts()) ZQMemory::releasePages(giveBack.data(), giveBack.size() * sizeof(char16_t));
   return records;
 }
 
@@ -368,7 +374,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
 }
 
 ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
-                                                         std::shared_ptr<const void> textOwner, bool gedcom7) {
+                                                         std::shared_ptr<const void> textOwner, bool gedcom7,
+                                                         bool releaseText) {
   // Cut into ranges that each start with a record, grouped side by side.
   const std::vector<size_t> starts = ZQParallel::rangeStarts(
       text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); },
@@ -388,7 +395,8 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   std::vector<Range> results = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Range result;
     result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0, errors ? &result.errors : nullptr,
-                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7);
+                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7,
+                                releaseText && textOwner ? text.substr(begin, end - begin) : ZQTextView());
     return result;
   });
 

@@ -126,11 +126,14 @@ class ZQGedcomRecord {
   // it; a large text is grouped in ranges side by side, with the same result.
   // With an owner that keeps the text alive, the lines refer into the text
   // instead of copying their key and value. `gedcom7` reads the values as
-  // GEDCOM 7.0 does (see ZQGedcomLineTable::add).
+  // GEDCOM 7.0 does (see ZQGedcomLineTable::add). `releaseText`: the
+  // owner gives the text up, so the lines keep their own copies of what
+  // they need of it and its pages go back to the system as the records are
+  // made; the text reads as zeros wherever records were made from it.
   static ZQGedcomRecordList gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
                                                   int64_t* numNodes = nullptr,
                                                   std::shared_ptr<const void> textOwner = nullptr,
-                                                  bool gedcom7 = false);
+                                                  bool gedcom7 = false, bool releaseText = false);
 
   // The record of the right kind for a finished tree: INDI, FAM, SOUR or plain.
   static std::unique_ptr<ZQGedcomRecord> makeRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);

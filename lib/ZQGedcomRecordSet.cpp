@@ -70,17 +70,19 @@ ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErr
     : ZQGedcomRecordSet(text, errors, nullptr) {}
 
 ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors,
-                                     std::shared_ptr<const void> textOwner)
+                                     std::shared_ptr<const void> textOwner, bool releaseText)
     : errors_(errors) {
-  readRecords(text, std::move(textOwner));
+  readRecords(text, std::move(textOwner), releaseText);
 }
 
 ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
-void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner) {
+void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner,
+                                    bool releaseText) {
   declaresGedcom7_ = text && declaresGedcom7(*text);
   if (text)
-    records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_);
+    records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_,
+                                                     releaseText);
   if (text && count() == 0) reportNoRecords(*text);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
