@@ -26,7 +26,7 @@ class ZQGedcomFile : public ZQGedcomSource {
   // set (it is looked at between the steps: reading, decoding, building).
   //
   // What becomes of the decoded text once the records are built: kept
-  // whole (string()), or given back, the loaded lines keeping copies of the
+  // whole (string()), or given back, the loaded lines keeping only the
   // values and keys they hold. A viewer gives it back: levels, tags and
   // spaces, which no line refers to, are about half of it.
   enum class DecodedText { Kept, GivenBack };

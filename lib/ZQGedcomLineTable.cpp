@@ -1,6 +1,7 @@
 #include "ZQGedcomLineTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -58,33 +59,33 @@ ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
   return keyAt(position, from);
 }
 
-bool ZQGedcomLineTable::keepOwnTexts() {
+std::optional<size_t> ZQGedcomLineTable::packInto(ZQTextView stretch) {
   const std::lock_guard lock(building_);
-  if (treeBuilt_) return false;
-  const ZQTextView kept = arena_->keptText();
-  const auto inKept = [kept](const char16_t* at, uint32_t size) {
-    return at && ZQNodeArena::liesIn(ZQTextView(at, size), kept);
-  };
-  size_t units = 0;
-  for (const Line& line : lines_)
-    if (inKept(line.value, line.valueSize)) units += line.valueSize;
-  for (const Key& key : keys_)
-    if (inKept(key.data, key.size)) units += key.size;
-  char16_t* out = arena_->roomForKeptTexts(units);
+  if (treeBuilt_) return std::nullopt;
+  // The texts lie in the stretch in the order of the lines, a line's key
+  // before its value, so each moves towards the start over units already
+  // taken, never over one still to move.
+  auto* const start = const_cast<char16_t*>(stretch.data());
+  char16_t* out = start;
   const auto move = [&](const char16_t*& at, uint32_t size) {
-    if (!inKept(at, size)) return;
+    if (!at || !ZQNodeArena::liesIn(ZQTextView(at, size), stretch)) return;
     if (size == 0) {
-      at = kEmpty;  // still present
+      at = kEmpty;  // still present, and no longer in the stretch
       return;
     }
-    std::copy_n(at, size, out);
+    std::memmove(out, at, size * sizeof(char16_t));
     at = out;
     out += size;
   };
-  for (Line& line : lines_) move(line.value, line.valueSize);
-  for (Key& key : keys_) move(key.data, key.size);
-  arena_->dropKeptText();
-  return true;
+  auto key = keys_.begin();
+  for (uint32_t i = 0; i < lines_.size(); ++i) {
+    if (key != keys_.end() && key->line == i) {
+      move(key->data, key->size);
+      ++key;
+    }
+    move(lines_[i].value, lines_[i].valueSize);
+  }
+  return static_cast<size_t>(out - start);
 }
 
 std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {

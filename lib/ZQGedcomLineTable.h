@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -72,12 +73,13 @@ class ZQGedcomLineTable {
   // lines under it); its nodes share the table's texts and outlive it.
   ZQGedcomNodeRef buildTree(uint32_t first, uint32_t count) const;
 
-  // Copies the values and keys that lie in the kept text into one buffer
-  // of the table's own and stops keeping the text, so that its owner can
-  // give it back: about half of a file's text is levels, tags and spaces
-  // that no line refers to. Only while no tree is built, whose nodes would
-  // still refer into the text: gives false then and changes nothing.
-  bool keepOwnTexts();
+  // Moves the values and keys of the lines that lie in `stretch`, a part of
+  // the kept text that nothing else reads any more, to its start, in order,
+  // and gives how many units they take there: about half of a file's text is
+  // levels, tags and spaces that no line refers to, and the rest of the
+  // stretch can then be given back. Only while no tree is built, whose nodes
+  // would refer into the text: gives nothing then and moves nothing.
+  std::optional<size_t> packInto(ZQTextView stretch);
 
   // What a Validate found on the lines, indexed like them.
   ZQLineMarks& marks() const { return marks_; }

@@ -230,8 +230,9 @@ std::string lineSyntaxMessage(int32_t lineNumber, ZQTextView line) {
 // line, of the lines up to the next; see gedcomRecordsFromStrings.
 // `lineNumber` is the number of the line before the first; `expectedLines`
 // the number of lines, for the table's room. With `giveBack` (the lines'
-// own stretch of `text`), a table that made records copies what its lines
-// need of the text and gives the stretch's pages back to the system.
+// own stretch of `text`, which nothing else reads any more), a table that
+// made records packs what its lines hold to the stretch's start and gives
+// the pages after it back to the system.
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
                               int64_t* numNodes, size_t expectedLines,
@@ -321,7 +322,10 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
   reportStrayLines();
   // A stretch without records stays: a text with none at all is read once
   // more for its report.
-  if (!giveBack.empty() && made > 0 && table->keepOwnTexts()) ZQMemory::releasePages(giveBack.data(), giveBack.size() * sizeof(char16_t));
+  if (!giveBack.empty() && made > 0) {
+    if (const std::optional<size_t> used = table->packInto(giveBack))
+      ZQMemory::releasePages(giveBack.data() + *used, (giveBack.size() - *used) * sizeof(char16_t));
+  }
   return records;
 }
 

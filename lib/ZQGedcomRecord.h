@@ -127,9 +127,9 @@ class ZQGedcomRecord {
   // With an owner that keeps the text alive, the lines refer into the text
   // instead of copying their key and value. `gedcom7` reads the values as
   // GEDCOM 7.0 does (see ZQGedcomLineTable::add). `releaseText`: the
-  // owner gives the text up, so the lines keep their own copies of what
-  // they need of it and its pages go back to the system as the records are
-  // made; the text reads as zeros wherever records were made from it.
+  // owner gives the text up, so each range packs what its lines hold to the
+  // start of its stretch and gives the rest of its pages back to the system
+  // as its records are made; the text is of no other use afterwards.
   static ZQGedcomRecordList gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors,
                                                   int64_t* numNodes = nullptr,
                                                   std::shared_ptr<const void> textOwner = nullptr,

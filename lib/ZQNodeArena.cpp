@@ -60,16 +60,6 @@ void ZQNodeArena::keepText(std::shared_ptr<const void> owner, ZQTextView text) {
   keptText_ = text;
 }
 
-char16_t* ZQNodeArena::roomForKeptTexts(size_t units) {
-  textsOfKeptText_ = units > 0 ? std::make_unique_for_overwrite<char16_t[]>(units) : nullptr;
-  return textsOfKeptText_.get();
-}
-
-void ZQNodeArena::dropKeptText() {
-  textOwner_.reset();
-  keptText_ = {};
-}
-
 uint32_t ZQNodeArena::internNumber(ZQTextView name) {
   // Read whole, not unit by unit: the slot's address waits on this word.
   uint64_t units = 0;

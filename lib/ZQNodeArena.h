@@ -39,18 +39,12 @@ class ZQNodeArena {
   // A view of the text that lives as long as the arena: the text itself
   // when it lies in the kept text, else a copy.
   ZQTextView hold(ZQTextView text) { return textOwner_ && liesIn(text, keptText_) ? text : copy(text); }
-  ZQTextView keptText() const { return keptText_; }
   // Whether `text` lies inside `outer`.
   static bool liesIn(ZQTextView text, ZQTextView outer) {
     const auto start = reinterpret_cast<uintptr_t>(outer.data());
     const auto at = reinterpret_cast<uintptr_t>(text.data());
     return at >= start && (at - start) / sizeof(char16_t) + text.size() <= outer.size();
   }
-  // Room for `units` units that live as long as the arena, where a caller
-  // copies what it still needs of the kept text before dropKeptText(). One
-  // allocation of its own, its pages taken as they are written.
-  char16_t* roomForKeptTexts(size_t units);
-  void dropKeptText();
   // One shared copy of each distinct name (tags repeat all through a file),
   // numbered from 0 in the order first met.
   uint32_t internNumber(ZQTextView name);
@@ -109,7 +103,6 @@ class ZQNodeArena {
 
   std::shared_ptr<const void> textOwner_;
   ZQTextView keptText_;
-  std::unique_ptr<char16_t[]> textsOfKeptText_;  // see roomForKeptTexts
   std::unordered_map<ZQTextView, uint32_t> names_;
   std::vector<std::unique_ptr<ZQText>> nameList_;  // by number
   // The names of up to four units last interned (nearly every tag), each

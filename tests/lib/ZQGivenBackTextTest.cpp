@@ -92,35 +92,39 @@ TEST(ZQGivenBackText, ReadsAsTheKeptText) {
   }
 }
 
-TEST(ZQGivenBackText, ATableWithATreeKeepsReferringIntoTheText) {
+TEST(ZQGivenBackText, ATableWithATreeKeepsItsTextWhereItIs) {
   auto owner = std::make_shared<ZQText>(u"0 @I1@ INDI\n1 NAME A /B/\n1 NOTE \n");
   const auto records = ZQGedcomRecord::gedcomRecordsFromText(*owner, nullptr, nullptr, owner);
   ASSERT_EQ(records.size(), 1u);
-  const ZQGedcomLineTable* table = records[0]->lineTable();
   const ZQGedcomNodeRef root = records[0]->root();  // its nodes view the text
-  auto* lines = const_cast<ZQGedcomLineTable*>(table);
-  EXPECT_FALSE(lines->keepOwnTexts());
-  EXPECT_EQ(table->lines(0, 3)[1].value, owner->data() + 19);
+  auto* table = const_cast<ZQGedcomLineTable*>(records[0]->lineTable());
+  EXPECT_FALSE(table->packInto(*owner));
+  EXPECT_EQ(*owner, ZQText(u"0 @I1@ INDI\n1 NAME A /B/\n1 NOTE \n"));
   EXPECT_EQ(u8opt(root->key()), "@I1@");
 }
 
-TEST(ZQGivenBackText, OwnTextsKeepEmptyAndAbsentValuesApart) {
-  auto owner = std::make_shared<ZQText>(u"0 @I1@ INDI\n1 NOTE\n1 NOTE \n1 NAME A /B/\n");
+// Packed, the lines read what they read before, and nothing after the
+// packed part: absent and empty values stay apart, keys of every record.
+TEST(ZQGivenBackText, PackedLinesReadOnlyThePackedPart) {
+  auto owner = std::make_shared<ZQText>(u"0 @I1@ INDI\n1 NOTE\n1 NOTE \n1 NAME A /B/\n0 @F22@ FAM\n1 HUSB @I1@\n");
   auto records = ZQGedcomRecord::gedcomRecordsFromText(*owner, nullptr, nullptr, owner);
-  ASSERT_EQ(records.size(), 1u);
-  const ZQText before = ZQGedcomRecord::gedcomRecordsFromText(*owner, nullptr)[0]->description();
-  auto* lines = const_cast<ZQGedcomLineTable*>(records[0]->lineTable());
-  const std::vector<ZQOptText> valuesBefore = [&] {
-    std::vector<ZQOptText> values;
-    for (const auto& line : records[0]->lines()) values.push_back(ownedText(line.valueText()));
-    return values;
-  }();
-  ASSERT_TRUE(lines->keepOwnTexts());
-  // What the lines hold no longer lies in the text.
-  owner->assign(owner->size(), u'#');
-  std::vector<ZQOptText> valuesAfter;
-  for (const auto& line : records[0]->lines()) valuesAfter.push_back(ownedText(line.valueText()));
-  EXPECT_EQ(valuesAfter, valuesBefore);
-  EXPECT_EQ(u8opt(lines->keyOf(records[0]->lines().front())), "@I1@");
-  EXPECT_EQ(records[0]->description(), before);
+  ASSERT_EQ(records.size(), 2u);
+  const auto linesOf = [&] {
+    std::vector<std::string> lines;
+    for (const auto& record : records) {
+      lines.push_back(u8opt(record->rootKey()));
+      for (const auto& line : record->lines()) lines.push_back(u8opt(line.valueText()));
+    }
+    return lines;
+  };
+  const std::vector<std::string> before = linesOf();
+  const ZQText description = ZQGedcomRecord::gedcomRecordsFromText(*owner, nullptr)[0]->description();
+  auto* table = const_cast<ZQGedcomLineTable*>(records[0]->lineTable());
+  ASSERT_EQ(records[1]->lineTable(), table);
+  const std::optional<size_t> used = table->packInto(*owner);
+  ASSERT_TRUE(used);
+  EXPECT_EQ(*used, ZQTextView(u"@I1@A /B/@F22@@I1@").size());
+  std::fill(owner->begin() + static_cast<std::ptrdiff_t>(*used), owner->end(), u'#');
+  EXPECT_EQ(linesOf(), before);
+  EXPECT_EQ(records[0]->description(), description);
 }
