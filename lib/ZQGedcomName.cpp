@@ -192,6 +192,55 @@ ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
   return key;
 }
 
+int32_t ZQGedcomName::partsInPlace(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joinedSurname) {
+  parts.clear();
+  if (!value) return -1;
+  // The runs and the surname exactly as the constructor cuts them.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
+  const auto runEnd = [&](size_t at) {
+    while (at < size && text[at] != u'/' && !isWhite(text[at])) ++at;
+    return at;
+  };
+  // The runs from `at` up to the next slash (with `slashEnds`) or the end.
+  const auto addRuns = [&](size_t at, bool slashEnds) {
+    while (at < size && !(slashEnds && text[at] == u'/')) {
+      if (text[at] == u'/' || isWhite(text[at])) {
+        ++at;
+        continue;
+      }
+      const size_t end = runEnd(at);
+      parts.push_back(text.substr(at, end - at));
+      at = end;
+    }
+    return at;
+  };
+
+  size_t at = addRuns(0, true);
+  if (at == size) return -1;
+  ++at;  // the opening slash
+  int32_t surnameIndex = -1;
+  const size_t surnameBegin = at;
+  while (at < size && text[at] != u'/') ++at;
+  const size_t surnameRuns = parts.size();
+  addRuns(surnameBegin, true);
+  if (parts.size() > surnameRuns) {
+    surnameIndex = static_cast<int32_t>(surnameRuns);
+    if (parts.size() > surnameRuns + 1) {
+      joinedSurname.assign(parts[surnameRuns]);
+      for (size_t run = surnameRuns + 1; run < parts.size(); ++run) {
+        joinedSurname += u' ';
+        joinedSurname += parts[run];
+      }
+      parts.resize(surnameRuns);
+      parts.push_back(joinedSurname);
+    }
+  }
+  if (at < size) addRuns(at + 1, false);  // after the closing slash
+  return surnameIndex;
+}
+
 ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t /*maxLength*/) const {
   const ZQText* part = surnamePart();
   ZQText shownSurname;
