@@ -195,49 +195,40 @@ ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
 int32_t ZQGedcomName::partsInPlace(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joinedSurname) {
   parts.clear();
   if (!value) return -1;
-  // The runs and the surname exactly as the constructor cuts them.
+  // The parts as the constructor finds them: the runs before the first
+  // slash, the surname (the runs up to the next slash, joined by single
+  // spaces, if any) and the runs after that slash.
   const ZQTextView text = *value;
   const size_t size = text.size();
   const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
-  const auto runEnd = [&](size_t at) {
-    while (at < size && text[at] != u'/' && !isWhite(text[at])) ++at;
-    return at;
-  };
-  // The runs from `at` up to the next slash (with `slashEnds`) or the end.
-  const auto addRuns = [&](size_t at, bool slashEnds) {
-    while (at < size && !(slashEnds && text[at] == u'/')) {
-      if (text[at] == u'/' || isWhite(text[at])) {
-        ++at;
-        continue;
-      }
-      const size_t end = runEnd(at);
-      parts.push_back(text.substr(at, end - at));
-      at = end;
+  const auto addRuns = [&](size_t from, size_t to) {
+    while (from < to) {
+      size_t end = from;
+      while (end < to && text[end] != u'/' && !isWhite(text[end])) ++end;
+      if (end > from) parts.push_back(text.substr(from, end - from));
+      from = end == from ? from + 1 : end;
     }
-    return at;
   };
-
-  size_t at = addRuns(0, true);
-  if (at == size) return -1;
-  ++at;  // the opening slash
+  const size_t opening = std::min(text.find(u'/'), size);
+  addRuns(0, opening);
+  if (opening == size) return -1;
+  const size_t closing = std::min(text.find(u'/', opening + 1), size);
+  const size_t surnameAt = parts.size();
+  addRuns(opening + 1, closing);
   int32_t surnameIndex = -1;
-  const size_t surnameBegin = at;
-  while (at < size && text[at] != u'/') ++at;
-  const size_t surnameRuns = parts.size();
-  addRuns(surnameBegin, true);
-  if (parts.size() > surnameRuns) {
-    surnameIndex = static_cast<int32_t>(surnameRuns);
-    if (parts.size() > surnameRuns + 1) {
-      joinedSurname.assign(parts[surnameRuns]);
-      for (size_t run = surnameRuns + 1; run < parts.size(); ++run) {
+  if (parts.size() > surnameAt) {
+    surnameIndex = static_cast<int32_t>(surnameAt);
+    if (parts.size() > surnameAt + 1) {
+      joinedSurname.assign(parts[surnameAt]);
+      for (size_t run = surnameAt + 1; run < parts.size(); ++run) {
         joinedSurname += u' ';
         joinedSurname += parts[run];
       }
-      parts.resize(surnameRuns);
+      parts.resize(surnameAt);
       parts.push_back(joinedSurname);
     }
   }
-  if (at < size) addRuns(at + 1, false);  // after the closing slash
+  if (closing < size) addRuns(closing + 1, size);
   return surnameIndex;
 }
 
