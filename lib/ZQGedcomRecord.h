@@ -42,7 +42,6 @@ class ZQGedcomRecord {
 
   // The root must be present; use initWithRoot where it may be absent.
   ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors);
-
   // A loaded record: the `count` lines of `lines` from `first`, the first a
   // level-0 line.
   ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
@@ -58,8 +57,9 @@ class ZQGedcomRecord {
   // The record's lines and lists are then those of the new tree; its key
   // stays (setKey), where it was.
   void setRoot(ZQGedcomNodeRef root);
-  // A view of the record's key, valid as long as the record and until
-  // setKey; whoever keeps it longer keeps a copy (ownedText).
+  // A view of the record's key, good as long as the record (a key that
+  // setKey gave, until the next setKey); whoever keeps it longer copies it
+  // (ownedText).
   ZQOptTextView key() const {
     if (!extras_) return keyIn(table_.get());
     if (extras_->ownsKey) return extras_->key;
