@@ -20,8 +20,9 @@ constexpr size_t kInitialAttributeRoom = 4;
 constexpr size_t kInitialSearchRoom = 4;
 constexpr size_t kInitialRecordRoom = 10;
 
-// Trees are built one at a time: a table builds one at a time anyway, and
-// a mutex per record would cost every record of a large file its room.
+// Trees are built one at a time, under one lock: a table builds one at a
+// time anyway, and a once-flag in each of a large file's million records
+// would cost them room.
 std::mutex treeBuilding;
 
 // Pre-order walk with an explicit stack; `visit` sees each line once.
