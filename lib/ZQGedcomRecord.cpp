@@ -92,8 +92,8 @@ ZQGedcomRecord::Extras& ZQGedcomRecord::extras() {
 }
 
 void ZQGedcomRecord::setKey(ZQOptText key) {
+  // A table kept by setRoot stays: views of the key it holds stay good.
   Extras& kept = extras();
-  kept.keyTable = nullptr;
   kept.ownsKey = true;
   kept.key = std::move(key);
 }

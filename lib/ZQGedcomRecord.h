@@ -180,7 +180,7 @@ class ZQGedcomRecord {
     std::optional<ZQAttributeMap> attributes;
     // A key parted from the record's lines. After setRoot it stays in the
     // table it was in, kept here (a record set views its records' keys);
-    // after setKey the record owns it.
+    // after setKey the record owns it (ownsKey).
     std::shared_ptr<const ZQGedcomLineTable> keyTable;
     bool ownsKey = false;
     ZQOptText key;

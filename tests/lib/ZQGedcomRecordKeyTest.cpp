@@ -98,6 +98,7 @@ TEST(ZQGedcomRecordKey, StaysWhereItWasAcrossANewRoot) {
 
   person->setKey(ZQText(u"@NEW@"));
   EXPECT_EQ(u8opt(person->key()), "@NEW@");
+  EXPECT_EQ(set.indiWithKey(u"@PERSON-WITH-A-LONG-KEY@"), person);  // the old key's text stays
   person->setKey(std::nullopt);
   EXPECT_EQ(person->key(), std::nullopt);
 }
