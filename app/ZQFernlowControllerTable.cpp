@@ -61,9 +61,10 @@ ZQOptTextView textCell(const ZQGedcomIndiRecord& person, Cell cell) {
   return cells ? cells->view(cell) : std::nullopt;
 }
 
-// The key cell: the key without its at-signs, as stripAts gives it.
+// The key cell: the key without its at-signs, as stripAts gives it; a view
+// of the record's own key.
 ZQOptTextView keyShown(ZQOptTextView key) {
-  if (!isCrossReference(key)) return key;
+  if (!key || !isCrossReference(*key)) return key;
   return key->substr(1, key->size() - 2);
 }
 
