@@ -61,10 +61,11 @@ ZQOptTextView textCell(const ZQGedcomIndiRecord& person, Cell cell) {
   return cells ? cells->view(cell) : std::nullopt;
 }
 
-// The key cell: the key without its at-signs, as stripAts gives it.
-ZQOptTextView keyShown(const ZQOptText& key) {
-  if (!isCrossReference(key)) return key ? ZQOptTextView(*key) : std::nullopt;
-  return ZQTextView(*key).substr(1, key->size() - 2);
+// The key cell: the key without its at-signs, as stripAts gives it; a view
+// of the record's own key.
+ZQOptTextView keyShown(ZQOptTextView key) {
+  if (!key || !isCrossReference(*key)) return key;
+  return key->substr(1, key->size() - 2);
 }
 
 ZQOptTextView viewOf(const ZQOptText& text) { return text ? ZQOptTextView(*text) : std::nullopt; }
@@ -261,7 +262,7 @@ const ZQGedcomIndiRecord* ZQFernlowController::personAtRow(int32_t row) const {
   return (*sortedPersonRecords_)[static_cast<size_t>(row)];
 }
 
-int32_t ZQFernlowController::rowOfPerson(const ZQText& key) const {
+int32_t ZQFernlowController::rowOfPerson(ZQTextView key) const {
   return personRows_.rowOf(key);
 }
 

@@ -151,9 +151,9 @@ ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUp
 }
 
 int32_t ZQGedcomIndiRecord::keyNumber() const {
-  const ZQOptText& text = key();
+  const ZQOptTextView text = key();
   if (!text || text->size() < 3) return 0;
-  ZQTextView digits = ZQTextView(*text).substr(2, text->size() - 3);
+  ZQTextView digits = text->substr(2, text->size() - 3);
   size_t pos = 0;
   while (pos < digits.size() && ZQUnicode::isWhiteOrNewline(digits[pos])) ++pos;
   return ZQUnicode::scanInt(digits, pos).value_or(0);

@@ -45,18 +45,25 @@ ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::cons
 }
 
 ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
-  if (!line.hasKey()) return std::nullopt;
+  const uint32_t number = keyNumberOf(line);
+  return number == kNoKey ? std::nullopt : ZQOptTextView(keyNumbered(number));
+}
+
+uint32_t ZQGedcomLineTable::keyNumberOf(const Line& line) const {
+  if (!line.hasKey()) return kNoKey;
   const auto position = static_cast<uint32_t>(&line - lines_.data());
   // A load asks for a record's key just after adding the record's lines,
   // so its key is nearly always among the last few.
   constexpr size_t kLastKeys = 4;
   for (size_t back = 1; back <= std::min(kLastKeys, keys_.size()); ++back) {
-    const Key& key = keys_[keys_.size() - back];
-    if (key.line == position) return ZQTextView(key.data, key.size);
-    if (key.line < position) break;
+    const size_t number = keys_.size() - back;
+    if (keys_[number].line == position) return static_cast<uint32_t>(number);
+    if (keys_[number].line < position) break;
   }
-  auto from = keys_.begin();
-  return keyAt(position, from);
+  const auto found = std::lower_bound(keys_.begin(), keys_.end(), position,
+                                      [](const Key& key, uint32_t at) { return key.line < at; });
+  if (found == keys_.end() || found->line != position) return kNoKey;
+  return static_cast<uint32_t>(found - keys_.begin());
 }
 
 std::optional<size_t> ZQGedcomLineTable::packInto(ZQTextView stretch) {

@@ -68,6 +68,12 @@ class ZQGedcomLineTable {
   // The tag and the key of one of the table's lines.
   const ZQText& tagOf(const Line& line) const { return arena_->name(line.tag()); }
   ZQOptTextView keyOf(const Line& line) const;
+  // A line's key as its place in the table's list of keys (kNoKey for a
+  // line without one), and the key at such a place: whoever keeps the place
+  // instead of a view finds the key wherever the table keeps its texts.
+  static constexpr uint32_t kNoKey = UINT32_MAX;
+  uint32_t keyNumberOf(const Line& line) const;
+  ZQTextView keyNumbered(uint32_t number) const { return ZQTextView(keys_[number].data, keys_[number].size); }
 
   // The tree of the `count` lines from `first` (a level-0 line and the
   // lines under it); its nodes share the table's texts and outlive it.

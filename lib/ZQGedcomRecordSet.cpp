@@ -157,7 +157,7 @@ ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
       if (i + kRecordAhead < end) __builtin_prefetch((*records_)[i + kRecordAhead].get());
       if (i + kPartsAhead < end) {
         const ZQGedcomRecord& later = *(*records_)[i + kPartsAhead];
-        if (later.key()) __builtin_prefetch(later.key()->data());
+        if (const ZQOptTextView key = later.key()) __builtin_prefetch(key->data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       lines[i] = {record->lineTable(), record->firstLine(), static_cast<uint32_t>(record->numNodes())};
@@ -167,8 +167,8 @@ ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
       if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) kind = Kind::Indi;
       if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) kind = Kind::Fam;
       if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) kind = Kind::Sour;
-      // A view of the record's own key, which lives and stays put as long as the record.
-      const ZQOptTextView key = record->key() ? ZQOptTextView(*record->key()) : std::nullopt;
+      // A view of the record's key, which lives and stays put as long as the record.
+      const ZQOptTextView key = record->key();
       new (&entries[i]) IndexEntry(ZQGedcomKeyTable::inputOf(record, key, kind));
     }
   });
@@ -227,7 +227,7 @@ void ZQGedcomRecordSet::joinKeyLists(const std::vector<KeyLists>& parts) {
         }
         continue;
       }
-      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + *record.key());
+      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + ZQText(*record.key()));
       reportDuplicateKey(record, *keys_.record(keys_.keyNumberOf(reported.number)));
     }
     indiRecords_.insert(indiRecords_.end(), part.indis.begin(), part.indis.end());

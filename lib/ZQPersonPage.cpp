@@ -226,7 +226,7 @@ std::optional<ZQPersonPage> ZQPersonPage::of(const ZQGedcomRecordSet& set, ZQTex
 
 ZQPersonPage ZQPersonPage::of(const ZQGedcomRecordSet& set, const ZQGedcomIndiRecord& person) {
   ZQPersonPage page;
-  page.key = person.key().value_or(ZQText());
+  page.key = person.key().value_or(ZQTextView());
   // A family named twice by the person is shown once: a file that repeats
   // a link to a large family would otherwise repeat all of it.
   std::unordered_set<ZQTextView> parentFamilies;
