@@ -1,6 +1,7 @@
 #include "ZQGedcomLineTable.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace {
@@ -14,27 +15,62 @@ const char16_t* startOf(ZQTextView text) { return text.data() ? text.data() : kE
 
 ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTextView text)
     : arena_(ZQNodeArena::create()) {
-  if (textOwner) arena_->keepText(std::move(textOwner), text);
+  if (!textOwner) return;
+  keptText_ = text;
+  arena_->keepText(std::move(textOwner), text);
 }
 
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
 void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber, bool gedcom7) {
-  Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
+  if (lines_.size() + 1 >= kMaxLines) throw std::bad_alloc();
+  Line line{0, Line::kNoValue, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
   if (parts.value) {
     ZQTextView value = *parts.value;
     if (gedcom7 && value.starts_with(u"@@")) value.remove_prefix(1);
-    const ZQTextView held = arena_->hold(value);
-    line.value = startOf(held);
-    line.valueSize = static_cast<uint32_t>(held.size());
-    if (isCrossReference(held) && !(gedcom7 && held == u"@VOID@")) line.tagAndFlags |= Line::kLinks;
+    placeValue(value, line);
+    if (isCrossReference(value) && !(gedcom7 && value == u"@VOID@")) line.tagAndFlags |= Line::kLinks;
   }
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);
     keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
     line.tagAndFlags |= Line::kHasKey;
   }
+  if (lines_.empty())
+    firstNumber_ = lineNumber;
+  else if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + 1)
+    jumps_.push_back({size(), lineNumber});
+  lastNumber_ = lineNumber;
   lines_.push_back(line);
+}
+
+void ZQGedcomLineTable::placeValue(ZQTextView value, Line& line) {
+  const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
+  const auto at = reinterpret_cast<uintptr_t>(value.data());
+  const bool inText =
+      value.data() && at >= start && (at - start) / sizeof(char16_t) + value.size() <= keptText_.size();
+  if (inText) {
+    if (!base_) base_ = value.data();
+    const auto from = reinterpret_cast<uintptr_t>(base_);
+    if (at >= from && fitsInLine((at - from) / sizeof(char16_t), value.size())) {
+      line.valueOffset = static_cast<uint32_t>((at - from) / sizeof(char16_t));
+      line.valueSize = static_cast<uint32_t>(value.size());
+      return;
+    }
+  }
+  // Beside the lines: a view into the text where the line cannot reach it,
+  // else a copy.
+  line.valueOffset = static_cast<uint32_t>(valuesBeside_.size());
+  line.valueSize = Line::kValueBeside;
+  valuesBeside_.push_back(inText ? value : ZQTextView(startOf(arena_->copy(value)), value.size()));
+}
+
+int32_t ZQGedcomLineTable::numberAfterJumps(uint32_t position) const {
+  const auto after =
+      std::upper_bound(jumps_.begin(), jumps_.end(), position, [](uint32_t at, const Jump& jump) { return at < jump.line; });
+  if (after == jumps_.begin()) return static_cast<int32_t>(firstNumber_ + position);
+  const Jump& jump = *(after - 1);
+  return static_cast<int32_t>(jump.number + (position - jump.line));
 }
 
 ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const {
@@ -99,7 +135,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
     const Line& line = record[i];
     const ZQOptTextView key = line.hasKey() ? keyAt(first + i, keys) : std::nullopt;
     nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, &tagOf(line), line.level, key,
-                                                       line.valueText(), line.lineNumber));
+                                                       valueOf(line), lineNumberAt(first + i)));
     lineAt.push_back(nodes.back().get());
     if (i == 0) {
       path.assign(1, 0);

@@ -21,12 +21,14 @@
 
 class ZQGedcomLineTable {
  public:
-  // 24 bytes: a large file has millions. Tags are numbered (tagOf), and
-  // the few lines with a key have it in a list beside (keyOf).
+  // 16 bytes: a large file has millions. Tags are numbered (tagOf), and
+  // the few lines with a key have it in a list beside (keyOf). A line's
+  // value and number are read through its table (valueOf, lineNumberOf).
   struct Line {
-    const char16_t* value;  // null: no value
+    // The value's place from the table's base, and its length; or kNoValue,
+    // or kValueBeside with valueOffset the value's place in a list beside.
+    uint32_t valueOffset;
     uint32_t valueSize;
-    int32_t lineNumber;
     // The line's depth in its record, the record's own line at 0; for a
     // loaded line that is its level.
     int32_t level;
@@ -37,16 +39,16 @@ class ZQGedcomLineTable {
     uint32_t tagAndFlags;
     static constexpr uint32_t kHasKey = 1;
     static constexpr uint32_t kLinks = 2;  // the value is a cross-reference
+    static constexpr uint32_t kNoValue = UINT32_MAX;
+    static constexpr uint32_t kValueBeside = UINT32_MAX - 1;
 
     uint32_t tag() const { return tagAndFlags >> 2; }
     bool hasKey() const { return (tagAndFlags & kHasKey) != 0; }
-    // isCrossReference(valueText()), known without reading the text.
+    // isCrossReference(value), known without reading the text.
     bool links() const { return (tagAndFlags & kLinks) != 0; }
-
-    ZQOptTextView valueText() const {
-      return value ? ZQOptTextView(ZQTextView(value, valueSize)) : std::nullopt;
-    }
+    bool hasValue() const { return valueSize != kNoValue; }
   };
+  static_assert(sizeof(Line) == 16);
 
   // With an owner that keeps `text` alive, lines that lie in it refer into
   // it; other texts are copied.
@@ -59,6 +61,9 @@ class ZQGedcomLineTable {
   static std::shared_ptr<ZQGedcomLineTable> fromTree(const ZQGedcomNode& root);
 
   void reserve(size_t count) { lines_.reserve(count); }
+  // The table holds fewer lines than this; add() throws std::bad_alloc
+  // rather than go past it.
+  static constexpr uint32_t kMaxLines = UINT32_MAX;
   // `gedcom7`: the line is read as GEDCOM 7.0 reads it, where @VOID@ is the
   // null pointer (no link) and a value's leading "@@" stands for one "@".
   void add(const ZQGedcomNode::Parts& parts, int32_t lineNumber, bool gedcom7 = false);
@@ -67,6 +72,27 @@ class ZQGedcomLineTable {
   // The tag and the key of one of the table's lines.
   const ZQText& tagOf(const Line& line) const { return arena_->name(line.tag()); }
   ZQOptTextView keyOf(const Line& line) const;
+
+  // The value of one of the table's lines; absent for a line without one.
+  ZQOptTextView valueOf(const Line& line) const {
+    if (line.valueSize < Line::kValueBeside) [[likely]]
+      return ZQTextView(base_ + line.valueOffset, line.valueSize);
+    if (line.valueSize == Line::kNoValue) return std::nullopt;
+    return valuesBeside_[line.valueOffset];
+  }
+  // The number in the file of one of the table's lines.
+  int32_t lineNumberOf(const Line& line) const { return lineNumberAt(positionOf(line)); }
+  int32_t lineNumberAt(uint32_t position) const {
+    if (jumps_.empty()) [[likely]]
+      return static_cast<int32_t>(firstNumber_ + position);
+    return numberAfterJumps(position);
+  }
+
+  // Whether a value `offset` units from a table's base, `size` long, is
+  // kept in the line itself; values beyond are kept in the list beside.
+  static bool fitsInLine(size_t offset, size_t size) {
+    return offset <= UINT32_MAX && size < Line::kValueBeside;
+  }
 
   // The tree of the `count` lines from `first` (a level-0 line and the
   // lines under it); its nodes share the table's texts and outlive it.
@@ -85,8 +111,31 @@ class ZQGedcomLineTable {
   // The key of the line at `position`, looked up from `from` on.
   ZQOptTextView keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const;
 
+  uint32_t positionOf(const Line& line) const { return static_cast<uint32_t>(&line - lines_.data()); }
+  // Where `value` is kept, in `line`.
+  void placeValue(ZQTextView value, Line& line);
+  // A line whose number is not one more than the number of the line before.
+  struct Jump {
+    uint32_t line;
+    int32_t number;
+  };
+  int32_t numberAfterJumps(uint32_t position) const;
+
   std::vector<Line> lines_;
   std::vector<Key> keys_;
+  // Values are kept in the text the table was given, from base_ on: the
+  // first value that lies in it, so that each range of a large text
+  // starts its own places. The other values (copies, or places a line
+  // cannot hold) are in this list; its texts never move.
+  ZQTextView keptText_;
+  const char16_t* base_ = nullptr;
+  std::vector<ZQTextView> valuesBeside_;
+  // The lines' numbers: the first line's, counted on by one a line, with
+  // a jump wherever a line was left out before the next (none in a clean
+  // file).
+  int32_t firstNumber_ = 0;
+  int32_t lastNumber_ = 0;
+  std::vector<Jump> jumps_;
   // Keeps the texts and the tags, and the nodes of the trees built.
   ZQNodeArena::Owner arena_;
   mutable std::mutex building_;  // the arena is filled by one thread at a time

@@ -30,11 +30,11 @@ std::vector<std::string> mismatches(const ZQGedcomRecord& record) {
       break;
     }
     const Line& line = lines[at++];
-    const std::string where = fmt::format("line {}: ", line.lineNumber);
+    const std::string where = fmt::format("line {}: ", record.lineNumberOf(line));
     if (node->tag() != record.tagOf(line)) found.push_back(where + "tag");
     if (line.level != depth || node->level() != depth) found.push_back(where + "level");
-    if (node->value() != line.valueText()) found.push_back(where + "value");
-    if (node->lineNumber() != line.lineNumber) found.push_back(where + "line number");
+    if (node->value() != record.valueOf(line)) found.push_back(where + "value");
+    if (node->lineNumber() != record.lineNumberOf(line)) found.push_back(where + "line number");
     if (const ZQNodeList* children = node->children())
       for (auto child = children->rbegin(); child != children->rend(); ++child)
         pending.emplace_back(gedcomNode(*child), depth + 1);
@@ -149,7 +149,7 @@ TEST(ZQGedcomLineTable, NewRootBringsItsLines) {
   EXPECT_EQ(person->lineNumber(), 7);
   EXPECT_EQ(person->numNodes(), 2);
   ASSERT_EQ(person->lines().size(), 2u);
-  EXPECT_EQ(u8opt(person->lines()[1].valueText()), "New /Two/");
+  EXPECT_EQ(u8opt(person->valueOf(person->lines()[1])), "New /Two/");
   EXPECT_EQ(person->nameArray(), ZQGedcomNodes{name.get()});
   EXPECT_TRUE(person->famcArray().empty());
   EXPECT_EQ(set->fatherOfIndi(person), nullptr);
