@@ -1,6 +1,8 @@
 #include "ZQGedcomLineTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -57,12 +59,45 @@ void ZQGedcomLineTable::placeValue(ZQTextView value, Line& line) {
       line.valueSize = static_cast<uint32_t>(value.size());
       return;
     }
+  } else if (copy(value, line)) {
+    return;
   }
-  // Beside the lines: a view into the text where the line cannot reach it,
-  // else a copy.
+  // Beyond what a line can reach: a view into the text, or a copy.
   line.valueOffset = static_cast<uint32_t>(valuesBeside_.size());
   line.valueSize = Line::kValueBeside;
-  valuesBeside_.push_back(inText ? value : ZQTextView(startOf(arena_->copy(value)), value.size()));
+  valuesBeside_.push_back(inText ? value : arena_->copy(value));
+}
+
+bool ZQGedcomLineTable::copy(ZQTextView value, Line& line) {
+  if ((value.size() > copyRoomLeft_ || !copyNext_) && !startCopyBlock(value.size())) return false;
+  if (!value.empty()) std::memcpy(copyNext_, value.data(), value.size() * sizeof(char16_t));
+  line.valueOffset = static_cast<uint32_t>(copiesEnd_);
+  line.valueSize = Line::kCopied | static_cast<uint32_t>(value.size());
+  copyNext_ += value.size();
+  copiesEnd_ += value.size();
+  copyRoomLeft_ -= value.size();
+  return true;
+}
+
+bool ZQGedcomLineTable::startCopyBlock(size_t size) {
+  // The first block after this one with room for the value.
+  size_t block = copyNext_ ? copyBlock_ + 1 : 0;
+  while (block < kCopyBlocks && size > copyBlockStart(block + 1) - copyBlockStart(block)) ++block;
+  if (block == kCopyBlocks || !fitsInLine(copyBlockStart(block), size)) return false;
+  const size_t units = static_cast<size_t>(copyBlockStart(block + 1) - copyBlockStart(block));
+  copyBlocks_[block] = static_cast<char16_t*>(arena_->allocate(units * sizeof(char16_t), alignof(char16_t)));
+  copyBlock_ = block;
+  copyNext_ = copyBlocks_[block];
+  copiesEnd_ = copyBlockStart(block);
+  copyRoomLeft_ = units;
+  return true;
+}
+
+ZQTextView ZQGedcomLineTable::copiedValueOf(const Line& line) const {
+  if (line.valueSize == Line::kValueBeside) return valuesBeside_[line.valueOffset];
+  const uint64_t place = line.valueOffset;
+  const auto block = static_cast<size_t>(std::bit_width((place >> kFirstCopyBlockShift) + 1) - 1);
+  return ZQTextView(copyBlocks_[block] + (place - copyBlockStart(block)), line.valueSize & ~Line::kCopied);
 }
 
 int32_t ZQGedcomLineTable::numberAfterJumps(uint32_t position) const {

@@ -8,6 +8,7 @@
 // Filled by one thread, then only read. Trees may be asked for from any
 // thread; they are built one at a time, in the table's arena.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,8 +26,10 @@ class ZQGedcomLineTable {
   // the few lines with a key have it in a list beside (keyOf). A line's
   // value and number are read through its table (valueOf, lineNumberOf).
   struct Line {
-    // The value's place from the table's base, and its length; or kNoValue,
-    // or kValueBeside with valueOffset the value's place in a list beside.
+    // Where the value is, and its length: below kCopied a place in the
+    // loaded text from the table's base; kCopied plus the length, a place
+    // among the table's copies; kValueBeside, the value's place in a list
+    // beside; kNoValue, none. See valueOf.
     uint32_t valueOffset;
     uint32_t valueSize;
     // The line's depth in its record, the record's own line at 0; for a
@@ -39,8 +42,9 @@ class ZQGedcomLineTable {
     uint32_t tagAndFlags;
     static constexpr uint32_t kHasKey = 1;
     static constexpr uint32_t kLinks = 2;  // the value is a cross-reference
-    static constexpr uint32_t kNoValue = UINT32_MAX;
+    static constexpr uint32_t kCopied = uint32_t{1} << 31;
     static constexpr uint32_t kValueBeside = UINT32_MAX - 1;
+    static constexpr uint32_t kNoValue = UINT32_MAX;
 
     uint32_t tag() const { return tagAndFlags >> 2; }
     bool hasKey() const { return (tagAndFlags & kHasKey) != 0; }
@@ -75,10 +79,10 @@ class ZQGedcomLineTable {
 
   // The value of one of the table's lines; absent for a line without one.
   ZQOptTextView valueOf(const Line& line) const {
-    if (line.valueSize < Line::kValueBeside) [[likely]]
+    if (line.valueSize < Line::kCopied) [[likely]]
       return ZQTextView(base_ + line.valueOffset, line.valueSize);
     if (line.valueSize == Line::kNoValue) return std::nullopt;
-    return valuesBeside_[line.valueOffset];
+    return copiedValueOf(line);
   }
   // The number in the file of one of the table's lines.
   int32_t lineNumberOf(const Line& line) const { return lineNumberAt(positionOf(line)); }
@@ -88,11 +92,10 @@ class ZQGedcomLineTable {
     return numberAfterJumps(position);
   }
 
-  // Whether a value `offset` units from a table's base, `size` long, is
-  // kept in the line itself; values beyond are kept in the list beside.
-  static bool fitsInLine(size_t offset, size_t size) {
-    return offset <= UINT32_MAX && size < Line::kValueBeside;
-  }
+  // Whether a line can give the place of a value `offset` units from its
+  // table's base (or among its copies), `size` long; other values are
+  // kept in a list beside the lines.
+  static bool fitsInLine(uint64_t offset, uint64_t size) { return offset <= UINT32_MAX && size < Line::kCopied - 2; }
 
   // The tree of the `count` lines from `first` (a level-0 line and the
   // lines under it); its nodes share the table's texts and outlive it.
@@ -114,6 +117,12 @@ class ZQGedcomLineTable {
   uint32_t positionOf(const Line& line) const { return static_cast<uint32_t>(&line - lines_.data()); }
   // Where `value` is kept, in `line`.
   void placeValue(ZQTextView value, Line& line);
+  // Copies `value` among the table's copies and places it in `line`;
+  // false when the places run out.
+  bool copy(ZQTextView value, Line& line);
+  // Moves on to a block with room for `size` units; false when there is none.
+  bool startCopyBlock(size_t size);
+  ZQTextView copiedValueOf(const Line& line) const;
   // A line whose number is not one more than the number of the line before.
   struct Jump {
     uint32_t line;
@@ -123,12 +132,26 @@ class ZQGedcomLineTable {
 
   std::vector<Line> lines_;
   std::vector<Key> keys_;
-  // Values are kept in the text the table was given, from base_ on: the
-  // first value that lies in it, so that each range of a large text
-  // starts its own places. The other values (copies, or places a line
-  // cannot hold) are in this list; its texts never move.
+  // Values are kept in the text the table was given, counted from base_:
+  // the first value that lies in it, so that each range of a large text
+  // counts from its own start.
   ZQTextView keptText_;
   const char16_t* base_ = nullptr;
+  // The other values are copied into blocks in the arena that double in
+  // size and never move: block k holds the places from
+  // kFirstCopyBlock * (2^k - 1) on, kFirstCopyBlock * 2^k of them, so that
+  // a table of a few lines takes a small block and the places of a large
+  // one still reach 4 G units. A value never straddles two blocks.
+  static constexpr uint32_t kFirstCopyBlockShift = 10;
+  static constexpr size_t kCopyBlocks = 22;
+  static uint64_t copyBlockStart(size_t block) { return ((uint64_t{1} << block) - 1) << kFirstCopyBlockShift; }
+  std::array<char16_t*, kCopyBlocks> copyBlocks_{};
+  size_t copyBlock_ = 0;        // the block being filled
+  char16_t* copyNext_ = nullptr;  // where its next copy goes
+  uint64_t copiesEnd_ = 0;   // the place of the next copy
+  size_t copyRoomLeft_ = 0;  // the places left in the block being filled
+  // Values whose place or length a line cannot hold (beyond 4 G units);
+  // their texts never move.
   std::vector<ZQTextView> valuesBeside_;
   // The lines' numbers: the first line's, counted on by one a line, with
   // a jump wherever a line was left out before the next (none in a clean
