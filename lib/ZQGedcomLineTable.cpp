@@ -38,10 +38,12 @@ void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber
     keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
     line.tagAndFlags |= Line::kHasKey;
   }
-  if (lines_.empty())
+  if (lines_.empty()) {
     firstNumber_ = lineNumber;
-  else if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + 1)
-    jumps_.push_back({size(), lineNumber});
+  } else {
+    if (lines_.size() == 1 && static_cast<int64_t>(lineNumber) == static_cast<int64_t>(firstNumber_) + 2) step_ = 2;
+    if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + step_) jumps_.push_back({size(), lineNumber});
+  }
   lastNumber_ = lineNumber;
   lines_.push_back(line);
 }
@@ -103,9 +105,9 @@ ZQTextView ZQGedcomLineTable::copiedValueOf(const Line& line) const {
 int32_t ZQGedcomLineTable::numberAfterJumps(uint32_t position) const {
   const auto after =
       std::upper_bound(jumps_.begin(), jumps_.end(), position, [](uint32_t at, const Jump& jump) { return at < jump.line; });
-  if (after == jumps_.begin()) return static_cast<int32_t>(firstNumber_ + position);
+  if (after == jumps_.begin()) return static_cast<int32_t>(firstNumber_ + step_ * position);
   const Jump& jump = *(after - 1);
-  return static_cast<int32_t>(jump.number + (position - jump.line));
+  return static_cast<int32_t>(jump.number + step_ * (position - jump.line));
 }
 
 ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const {

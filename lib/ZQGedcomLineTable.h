@@ -88,7 +88,7 @@ class ZQGedcomLineTable {
   int32_t lineNumberOf(const Line& line) const { return lineNumberAt(positionOf(line)); }
   int32_t lineNumberAt(uint32_t position) const {
     if (jumps_.empty()) [[likely]]
-      return static_cast<int32_t>(firstNumber_ + position);
+      return static_cast<int32_t>(firstNumber_ + step_ * position);
     return numberAfterJumps(position);
   }
 
@@ -153,11 +153,13 @@ class ZQGedcomLineTable {
   // Values whose place or length a line cannot hold (beyond 4 G units);
   // their texts never move.
   std::vector<ZQTextView> valuesBeside_;
-  // The lines' numbers: the first line's, counted on by one a line, with
-  // a jump wherever a line was left out before the next (none in a clean
-  // file).
+  // The lines' numbers: the first line's, counted on by the step a line,
+  // with a jump wherever a line was left out before the next (none in a
+  // clean file). The step is 2 where the first two lines are two apart: a
+  // text whose lines end in CR LF counts two line ends a line.
   int32_t firstNumber_ = 0;
   int32_t lastNumber_ = 0;
+  uint32_t step_ = 1;
   std::vector<Jump> jumps_;
   // Keeps the texts and the tags, and the nodes of the trees built.
   ZQNodeArena::Owner arena_;

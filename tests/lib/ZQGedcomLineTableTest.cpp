@@ -174,10 +174,11 @@ struct AddedLine {
   int32_t number;
 };
 
-// Lines left out before the first, in the middle and before the last; a
+// Lines left out before the first, in the middle and before the last, the
+// first two lines two apart (as with CR LF line ends) and the others not; a
 // value absent, empty, a link, 7.0's "@@" and @VOID@; a deep level.
 const AddedLine kAddedLines[] = {
-    {u"0 @I1@ INDI", 3},          {u"1 NAME John /Smith/", 4}, {u"1 NOTE", 5},
+    {u"0 @I1@ INDI", 3},          {u"1 NAME John /Smith/", 5}, {u"1 NOTE", 6},
     {u"1 NOTE @@not a link", 9},  {u"1 FAMC @F1@", 10},        {u"1 FAMS @VOID@", 11},
     {u"1000000 @K@ DEEP x", 12},  {u"0 TRLR", 40},
 };
@@ -192,7 +193,7 @@ TEST(ZQGedcomLineTable, EachLineGivesBackWhatWasAdded) {
   ASSERT_EQ(cut.size(), std::size(kAddedLines));
 
   const std::vector<std::string> as551 = {
-      "3 0 @I1@ INDI -",       "4 1 <absent> NAME [John /Smith/]", "5 1 <absent> NOTE -",
+      "3 0 @I1@ INDI -",       "5 1 <absent> NAME [John /Smith/]", "6 1 <absent> NOTE -",
       "9 1 <absent> NOTE [@@not a link]", "10 1 <absent> FAMC [@F1@] links", "11 1 <absent> FAMS [@VOID@] links",
       "12 1000000 @K@ DEEP [x]", "40 0 <absent> TRLR -"};
   std::vector<std::string> as70 = as551;
@@ -224,45 +225,48 @@ TEST(ZQGedcomLineTable, EachLineGivesBackWhatWasAdded) {
 
 TEST(ZQGedcomLineTable, LinesKeepTheirNumbersInEveryRangeOfALoad) {
   // Large enough to be grouped in ranges, with blank, bad and misplaced
-  // lines left out at the start, here and there, and at the end.
-  ZQText text;
-  std::vector<std::string> expected;
-  int32_t number = 0;
-  const auto line = [&](const std::string& content, bool kept) {
-    text += u16(content) + u"\n";
-    ++number;
-    if (kept) expected.push_back(fmt::format("{} {}", number, content));
-  };
-  line("1 NOTE before any record", false);
-  line("", false);
-  line("0 HEAD", true);
-  for (int n = 0; n < 20000; ++n) {
-    line(fmt::format("0 @I{}@ INDI", n), true);
-    line(fmt::format("1 NAME P{} /S/", n), true);
-    if (n % 7 == 0) line("", false);
-    if (n % 11 == 0) line("3 DATE too deep", false);
-    if (n % 13 == 0) line("not a line", false);
-    line("1 BIRT", true);
-    line(fmt::format("2 DATE {}", 1800 + n % 200), true);
-  }
-  line("0 TRLR", true);
-  line("", false);
-  line("bad at the end", false);
-  ASSERT_GT(text.size(), size_t{1024 * 1024});
-
-  for (const bool kept : {true, false}) {
-    SCOPED_TRACE(kept ? "text kept" : "text copied");
-    const auto set = loadSet(text, kept);
-    std::vector<std::string> lines;
-    for (const auto& record : *set->records()) {
-      for (const Line& each : record->lines()) {
-        const ZQOptTextView key = record->lineTable()->keyOf(each);
-        const ZQOptTextView value = record->valueOf(each);
-        lines.push_back(fmt::format("{} {}{} {}{}", record->lineNumberOf(each), each.level, key ? " " + u8(*key) : "",
-                                    u8(record->tagOf(each)), value ? " " + u8(*value) : ""));
-      }
+  // lines left out at the start, here and there, and at the end; with LF
+  // line ends and with CR LF, where a line counts two.
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    ZQText text;
+    std::vector<std::string> expected;
+    int32_t number = 0;
+    const auto line = [&](const std::string& content, bool kept) {
+      text += u16(content + lineEnd);
+      if (kept) expected.push_back(fmt::format("{} {}", number + 1, content));
+      number += static_cast<int32_t>(lineEnd.size());
+    };
+    line("1 NOTE before any record", false);
+    line("", false);
+    line("0 HEAD", true);
+    for (int n = 0; n < 20000; ++n) {
+      line(fmt::format("0 @I{}@ INDI", n), true);
+      line(fmt::format("1 NAME P{} /S/", n), true);
+      if (n % 7 == 0) line("", false);
+      if (n % 11 == 0) line("3 DATE too deep", false);
+      if (n % 13 == 0) line("not a line", false);
+      line("1 BIRT", true);
+      line(fmt::format("2 DATE {}", 1800 + n % 200), true);
     }
-    EXPECT_EQ(lines, expected);
+    line("0 TRLR", true);
+    line("", false);
+    line("bad at the end", false);
+    ASSERT_GT(text.size(), size_t{1024 * 1024});
+
+    for (const bool kept : {true, false}) {
+      SCOPED_TRACE(fmt::format("{}, {}", lineEnd.size() == 1 ? "LF" : "CR LF", kept ? "text kept" : "text copied"));
+      const auto set = loadSet(text, kept);
+      std::vector<std::string> lines;
+      for (const auto& record : *set->records()) {
+        for (const Line& each : record->lines()) {
+          const ZQOptTextView key = record->lineTable()->keyOf(each);
+          const ZQOptTextView value = record->valueOf(each);
+          lines.push_back(fmt::format("{} {}{} {}{}", record->lineNumberOf(each), each.level, key ? " " + u8(*key) : "",
+                                      u8(record->tagOf(each)), value ? " " + u8(*value) : ""));
+        }
+      }
+      EXPECT_EQ(lines, expected);
+    }
   }
 }
 
