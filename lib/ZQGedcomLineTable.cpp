@@ -42,7 +42,8 @@ void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber
     firstNumber_ = lineNumber;
   } else {
     if (lines_.size() == 1 && static_cast<int64_t>(lineNumber) == static_cast<int64_t>(firstNumber_) + 2) step_ = 2;
-    if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + step_) jumps_.push_back({size(), lineNumber});
+    if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + step_)
+      jumps_.push_back({size(), lineNumber});
   }
   lastNumber_ = lineNumber;
   lines_.push_back(line);
@@ -103,8 +104,8 @@ ZQTextView ZQGedcomLineTable::copiedValueOf(const Line& line) const {
 }
 
 int32_t ZQGedcomLineTable::numberAfterJumps(uint32_t position) const {
-  const auto after =
-      std::upper_bound(jumps_.begin(), jumps_.end(), position, [](uint32_t at, const Jump& jump) { return at < jump.line; });
+  const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), position,
+                                      [](uint32_t at, const Jump& jump) { return at < jump.line; });
   if (after == jumps_.begin()) return static_cast<int32_t>(firstNumber_ + step_ * position);
   const Jump& jump = *(after - 1);
   return static_cast<int32_t>(jump.number + step_ * (position - jump.line));

@@ -123,7 +123,7 @@ class ZQGedcomLineTable {
   // Moves on to a block with room for `size` units; false when there is none.
   bool startCopyBlock(size_t size);
   ZQTextView copiedValueOf(const Line& line) const;
-  // A line whose number is not one more than the number of the line before.
+  // A line whose number is not one step on from the number of the line before.
   struct Jump {
     uint32_t line;
     int32_t number;
@@ -138,20 +138,20 @@ class ZQGedcomLineTable {
   ZQTextView keptText_;
   const char16_t* base_ = nullptr;
   // The other values are copied into blocks in the arena that double in
-  // size and never move: block k holds the places from
-  // kFirstCopyBlock * (2^k - 1) on, kFirstCopyBlock * 2^k of them, so that
-  // a table of a few lines takes a small block and the places of a large
-  // one still reach 4 G units. A value never straddles two blocks.
+  // size and never move: block k holds the 1024 * 2^k places from
+  // 1024 * (2^k - 1) on, so that a table of a few lines takes a small
+  // block and the places of a large one still reach 4 G units. A value
+  // never straddles two blocks; the nodes of its trees keep the blocks.
   static constexpr uint32_t kFirstCopyBlockShift = 10;
   static constexpr size_t kCopyBlocks = 22;
   static uint64_t copyBlockStart(size_t block) { return ((uint64_t{1} << block) - 1) << kFirstCopyBlockShift; }
   std::array<char16_t*, kCopyBlocks> copyBlocks_{};
-  size_t copyBlock_ = 0;        // the block being filled
+  size_t copyBlock_ = 0;          // the block being filled
   char16_t* copyNext_ = nullptr;  // where its next copy goes
-  uint64_t copiesEnd_ = 0;   // the place of the next copy
-  size_t copyRoomLeft_ = 0;  // the places left in the block being filled
-  // Values whose place or length a line cannot hold (beyond 4 G units);
-  // their texts never move.
+  uint64_t copiesEnd_ = 0;        // the place of that copy
+  size_t copyRoomLeft_ = 0;       // the places left in the block
+  // Values whose place or length a line cannot hold (a table of more than
+  // 2 G units of text); views into the text, or copies in the arena.
   std::vector<ZQTextView> valuesBeside_;
   // The lines' numbers: the first line's, counted on by the step a line,
   // with a jump wherever a line was left out before the next (none in a

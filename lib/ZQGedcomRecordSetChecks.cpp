@@ -377,7 +377,8 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
   const Line* name = person.firstChild(u"NAME");
   if (!name || !name->hasValue()) {
     addError(errors, ZQGedcomErrorIllegalName, name ? person.lineNumberOf(*name) : 0, message("INDI {}", show(key)));
-    addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? person.lineNumberOf(*name) : personLine, key,
+    addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? person.lineNumberOf(*name) : personLine,
+                 key,
                  name ? fmt::format("{} has a NAME line without a name", who()) : fmt::format("{} has no name", who()));
   }
   const auto sexOf = [&] { return links_.sexOf(number); };
@@ -401,7 +402,8 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
   const auto familyNamedBy = [&](const Link& link, const Line& line) {
     familyNumber = keys_.firstOfKind(Kind::Fam, link.target);
     const auto* family = static_cast<const ZQGedcomFamRecord*>(keys_.record(familyNumber));
-    if (!family) addError(errors, ZQGedcomErrorUndefinedKey, person.lineNumberOf(line), message("FAM {}", show(person.valueOf(line))));
+    if (!family)
+      addError(errors, ZQGedcomErrorUndefinedKey, person.lineNumberOf(line), message("FAM {}", show(person.valueOf(line))));
     return family;
   };
   const auto rolesIn = [&](const ZQGedcomFamRecord* family) {

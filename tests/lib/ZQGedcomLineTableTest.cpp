@@ -166,7 +166,8 @@ std::string described(const ZQGedcomLineTable& table, const Line& line) {
 }
 
 bool liesIn(ZQTextView part, ZQTextView text) {
-  return std::less_equal<>()(text.data(), part.data()) && std::less_equal<>()(part.data() + part.size(), text.data() + text.size());
+  const std::less_equal<> notAfter;
+  return notAfter(text.data(), part.data()) && notAfter(part.data() + part.size(), text.data() + text.size());
 }
 
 struct AddedLine {
