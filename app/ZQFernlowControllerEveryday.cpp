@@ -57,7 +57,8 @@ ZQOptText ZQFernlowController::tableViewToolTipForTableColumn(const ZQText& colu
   if (column == u"birthPlace" || column == u"deathPlace") {
     const ZQGedcomRecord::Line* event = person->firstChild(column == u"birthPlace" ? u"BIRT" : u"DEAT");
     const ZQGedcomRecord::Line* place = event ? person->firstChild(u"PLAC", event) : nullptr;
-    if (place && place->valueText() && !place->valueText()->empty()) return ZQText(*place->valueText());
+    const ZQOptTextView value = place ? person->valueOf(*place) : std::nullopt;
+    if (value && !value->empty()) return ZQText(*value);
     return std::nullopt;
   }
   const ZQText* value = tableViewObjectValueForTableColumn(column, row);

@@ -31,7 +31,7 @@ const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key
 void ZQGedcomIndiRecord::keepNameKey() {
   const Line* name = firstChild(u"NAME");
   if (!name) return;
-  const uint64_t packed = packedKey(ZQGedcomName::keyOf(name->valueText()));
+  const uint64_t packed = packedKey(ZQGedcomName::keyOf(valueOf(*name)));
   nameKey_ = packed ? packed : uint64_t{kKeyWhenAsked} << 56;
 }
 

@@ -68,7 +68,7 @@ class ZQGedcomRecord {
   void setKey(ZQOptText key);
   const ZQText& tag() const { return tag_ ? *tag_ : kNoTag; }
 
-  int32_t lineNumber() const { return count_ == 0 ? 0 : lines().front().lineNumber; }
+  int32_t lineNumber() const { return count_ == 0 ? 0 : table_->lineNumberAt(first_); }
   int32_t numNodes() const { return static_cast<int32_t>(count_); }
 
   // The record's lines in file order, its own line first; no tree is built.
@@ -83,6 +83,9 @@ class ZQGedcomRecord {
   }
   // The tag of one of lines().
   const ZQText& tagOf(const Line& line) const { return table_->tagOf(line); }
+  // The value and the line number of one of lines().
+  ZQOptTextView valueOf(const Line& line) const { return table_->valueOf(line); }
+  int32_t lineNumberOf(const Line& line) const { return table_->lineNumberOf(line); }
   // The key on the record's own line, root()->key() without building the tree.
   ZQOptTextView rootKey() const { return count_ == 0 ? std::nullopt : table_->keyOf(lines().front()); }
   // The first child with this tag of `parent`, one of lines() (null: the
@@ -91,7 +94,7 @@ class ZQGedcomRecord {
   // The value of the record's first level-1 line with this tag; absent without one.
   ZQOptTextView firstChildValue(ZQTextView tag) const {
     const Line* line = firstChild(tag);
-    return line ? line->valueText() : std::nullopt;
+    return line ? valueOf(*line) : std::nullopt;
   }
   // Calls visit(line) for each of the record's level-1 lines with this tag, in file order.
   template <typename Visit>

@@ -330,7 +330,7 @@ void ZQGedcomRecordSet::indexNames() {
       for (const ZQGedcomRecord::Line& name : person->lines()) {
         if (name.level != 1 || !isName(*person, name)) continue;
         const bool isFirst = std::exchange(first, false);
-        const ZQOptTextView value = name.valueText();
+        const ZQOptTextView value = person->valueOf(name);
         if (!value || value->empty()) continue;
         // The first name's key is made already.
         addOnce(listOf(isFirst ? person->packedNameKey() : 0, value), *person->key());

@@ -113,7 +113,7 @@ TEST(ZQGivenBackText, PackedLinesReadOnlyThePackedPart) {
     std::vector<std::string> lines;
     for (const auto& record : records) {
       lines.push_back(u8opt(record->rootKey()));
-      for (const auto& line : record->lines()) lines.push_back(u8opt(line.valueText()));
+      for (const auto& line : record->lines()) lines.push_back(u8opt(record->valueOf(line)));
     }
     return lines;
   };

@@ -93,7 +93,7 @@ TEST(ZQNameKey, PartsReadInPlaceOfEveryNameInTheRealFiles) {
     for (const ZQGedcomIndiRecord* person : file.recordSet()->indiRecords()) {
       person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& line) {
         ++names;
-        expectPartsInPlaceAreTheParse(line.valueText(), parts, joined);
+        expectPartsInPlaceAreTheParse(person->valueOf(line), parts, joined);
       });
     }
   }
