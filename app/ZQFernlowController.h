@@ -145,7 +145,7 @@ class ZQFernlowController {
   // What the load and the last Validate found in the open file, in line order.
   const ZQProblemList& problems() const { return problems_; }
   // The row of a person key, or -1.
-  int32_t rowOfPerson(const ZQText& key) const;
+  int32_t rowOfPerson(ZQTextView key) const;
   // The record of a row, or null.
   const ZQGedcomIndiRecord* personAtRow(int32_t row) const;
 

@@ -16,18 +16,20 @@ ZQOptText ZQFernlowController::shownPersonKey() const {
 
 void ZQFernlowController::tableViewSelectionDidChange() {
   const ZQGedcomIndiRecord* person = personAtRow(views_.personTable->selectedRow());
-  if (!person || !person->key()) return;
-  if (shownPersonKey() == person->key()) return;
+  const ZQOptText key = person ? ownedText(person->key()) : std::nullopt;
+  if (!key) return;
+  if (shownPersonKey() == key) return;
   // The table already stands where the user put it; the history waits for
   // the selection to settle, so a run of arrow presses records one person.
-  selectPerson(*person->key(), false, false);
+  selectPerson(*key, false, false);
 }
 
 void ZQFernlowController::tableViewSelectionDidSettle() {
   const ZQGedcomIndiRecord* person = personAtRow(views_.personTable->selectedRow());
-  if (!person || !person->key()) return;
-  if (shownPersonKey() != person->key()) selectPerson(*person->key(), false, false);
-  addPersonQueue(*person->key());
+  const ZQOptText key = person ? ownedText(person->key()) : std::nullopt;
+  if (!key) return;
+  if (shownPersonKey() != key) selectPerson(*key, false, false);
+  addPersonQueue(*key);
 }
 
 ZQOptText ZQFernlowController::openPath() const {
@@ -55,7 +57,8 @@ ZQOptText ZQFernlowController::tableViewToolTipForTableColumn(const ZQText& colu
   if (column == u"birthPlace" || column == u"deathPlace") {
     const ZQGedcomRecord::Line* event = person->firstChild(column == u"birthPlace" ? u"BIRT" : u"DEAT");
     const ZQGedcomRecord::Line* place = event ? person->firstChild(u"PLAC", event) : nullptr;
-    if (place && place->valueText() && !place->valueText()->empty()) return ZQText(*place->valueText());
+    const ZQOptTextView value = place ? person->valueOf(*place) : std::nullopt;
+    if (value && !value->empty()) return ZQText(*value);
     return std::nullopt;
   }
   const ZQText* value = tableViewObjectValueForTableColumn(column, row);

@@ -95,7 +95,7 @@ void ZQFernlowController::tableCellClicked() {
   if (column < 0 || column >= static_cast<int32_t>(columns.size())) return;
   const ZQText& identifier = columns[static_cast<size_t>(column)];
 
-  ZQOptText key = person->key();
+  ZQOptText key = ownedText(person->key());
   auto parentKey = [person](const char16_t* attribute) -> ZQOptText {
     const ZQAttributeValue* value = person->attributeForKey(attribute);
     const ZQNodeRef* node = value ? std::get_if<ZQNodeRef>(value) : nullptr;
@@ -123,9 +123,9 @@ void ZQFernlowController::controlTextDidEndEditing(const ZQSearchFieldPort* cont
                                                  ? ZQNameWordSearch::indisWithNameOrWords(*gedcomRecords_, text)
                                                  : gedcomRecords_->indisWithName(text);
   for (const ZQGedcomIndiRecord* match : matches)
-    if (match->key()) searchMatches_.push_back(*match->key());
+    if (const ZQOptTextView key = match->key()) searchMatches_.emplace_back(*key);
   if (matches.empty()) return;
-  ZQOptText key = matches.front()->key();
+  ZQOptText key = ownedText(matches.front()->key());
   if (!key) return;
   int32_t row = rowOfPerson(*key);
   if (row < 0) return;

@@ -269,7 +269,7 @@ const ZQGedcomIndiRecord* ZQFernlowController::personAtRow(int32_t row) const {
   return (*sortedPersonRecords_)[static_cast<size_t>(row)];
 }
 
-int32_t ZQFernlowController::rowOfPerson(const ZQText& key) const {
+int32_t ZQFernlowController::rowOfPerson(ZQTextView key) const {
   return personRows_.rowOf(key);
 }
 

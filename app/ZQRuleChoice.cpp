@@ -28,7 +28,7 @@ std::optional<std::string> declaredVersion(const ZQGedcomRecordSet* recordSet) {
     if (record->tag() != u"HEAD") continue;
     const ZQGedcomRecord::Line* gedc = record->firstChild(u"GEDC");
     const ZQGedcomRecord::Line* vers = gedc ? record->firstChild(u"VERS", gedc) : nullptr;
-    const ZQOptTextView value = vers ? vers->valueText() : std::nullopt;
+    const ZQOptTextView value = vers ? record->valueOf(*vers) : std::nullopt;
     if (!value) return std::nullopt;
     std::string text = toUtf8(*value);
     const size_t first = text.find_first_not_of(" \t");

@@ -146,7 +146,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, uint32_
   auto tagOf = [&](uint32_t line) -> const ZQText& { return record.tagOf(lines[line]); };
   auto add = [&](uint32_t line, ZQProblemSeverity severity, const char* kind, std::string message) {
     if (!key) key = record.key() ? u8(*record.key()) : std::string();
-    out.push_back({&record, line, {severity, kind, lines[line].lineNumber, *key, std::move(message)}});
+    out.push_back({&record, line, {severity, kind, record.lineNumberOf(lines[line]), *key, std::move(message)}});
   };
   // Where a line stands, as the reasons name it: the tags from below the
   // record's line down to its parent, or the record's tag for a line just
@@ -186,7 +186,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, uint32_
         const ZQGedcomLineTable::Line& aboveLine = above.record->lines()[above.line];
         add(line, above.problem.severity, "below-bad-line",
             fmt::format("{} is not checked: it stands below {} (line {}), which is not allowed there", tag(),
-                        u8(above.record->tagOf(aboveLine)), aboveLine.lineNumber));
+                        u8(above.record->tagOf(aboveLine)), above.record->lineNumberOf(aboveLine)));
       } else {
         badIndex = out.size();
         if (!name.empty() && name[0] == u'_')
@@ -210,7 +210,7 @@ void ZQValidationReasons::reasonsForRecord(const ZQGedcomRecord& record, uint32_
     const auto* facts =
         !bad && item >= 0 ? static_cast<const ZQRuleFacts::Facts*>(factsOfItem_[static_cast<size_t>(item)]) : nullptr;
     if (facts) {
-      const ZQOptTextView value = lines[line].valueText();
+      const ZQOptTextView value = record.valueOf(lines[line]);
       if (value && !facts->values.empty()) {
         // 7.0 lists enumerated values with commas (RESN CONFIDENTIAL, LOCKED).
         ZQTextView rest = *value;

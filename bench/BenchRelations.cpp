@@ -91,7 +91,7 @@ void BM_ShowPerson(benchmark::State& state) {
   ZQFernlowController& controller = viewer->controller;
   const ZQGedcomRecordSet& set = *controller.gedcomRecords();
   int64_t iteration = 0;
-  for (auto _ : state) controller.showRecord(*personNumber(set, iteration++).key());
+  for (auto _ : state) controller.showRecord(ZQText(*personNumber(set, iteration++).key()));
 }
 
 // A double click on a person's FAMS or FAMC line: the family in the outline.
@@ -104,7 +104,7 @@ void BM_FollowLink(benchmark::State& state) {
   int64_t followed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    controller.showRecord(*personNumber(set, iteration++).key());
+    controller.showRecord(ZQText(*personNumber(set, iteration++).key()));
     const ZQNode* link = nullptr;
     const ZQNode* top = controller.outlineViewChildOfItem(0, nullptr);
     for (int32_t i = 0; top && i < top->numChildren() && !link; ++i) {

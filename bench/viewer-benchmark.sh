@@ -8,7 +8,7 @@
 # /usr/bin/time (for the window: its peak after the open and its resident
 # memory after Validate). Prints a Markdown table. Run from a built tree:
 #   bash bench/viewer-benchmark.sh [RUNS] [LARGE_RUNS] [BEFORE]
-# BEFORE is a commit of this repository (default 8a11108) or a source tree
+# BEFORE is a commit of this repository (default fab7d95) or a source tree
 # built with the default preset; a commit is unpacked and built under
 # ${TMPDIR:-/tmp}. Either way the window's timing tool is added to it when
 # it lacks one. ONLY=PATTERN times only the files whose names match it.
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 large_runs=${2:-3}
-before=${3:-8a11108}
+before=${3:-fab7d95}
 here=$PWD
 cli=build/app/cli/fernlow-cli
 window=build/app/qt/fernlow-open-timing

@@ -1,9 +1,7 @@
 #include "ZQGedcomFamRecord.h"
 
-ZQGedcomFamRecord::ZQGedcomFamRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
-    : ZQGedcomRecord(std::move(root), errors) {
-  collectLines(this->root().get());
-}
+ZQGedcomFamRecord::ZQGedcomFamRecord(ZQGedcomNodeRef root, ZQGedcomErrors*)
+    : ZQGedcomRecord(std::move(root), std::make_unique<TreeLines>()) {}
 
 ZQGedcomFamRecord::ZQGedcomFamRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                      ZQGedcomErrors* errors)
@@ -11,17 +9,19 @@ ZQGedcomFamRecord::ZQGedcomFamRecord(std::shared_ptr<const ZQGedcomLineTable> li
 
 ZQGedcomFamRecord::~ZQGedcomFamRecord() = default;
 
-void ZQGedcomFamRecord::collectLines(const ZQGedcomNode* root) const {
-  treeLines_ = std::make_unique<TreeLines>();
+void ZQGedcomFamRecord::TreeLines::collectLines() {
+  husbs.clear();
+  wives.clear();
+  chils.clear();
   const ZQNodeList* lines = root ? root->children() : nullptr;
   if (!lines) return;
   for (const ZQNodeRef& line : *lines) {
     const ZQText& tag = line->name();
     if (tag == u"HUSB")
-      treeLines_->husbs.push_back(gedcomNode(line));
+      husbs.push_back(gedcomNode(line));
     else if (tag == u"WIFE")
-      treeLines_->wives.push_back(gedcomNode(line));
+      wives.push_back(gedcomNode(line));
     else if (tag == u"CHIL")
-      treeLines_->chils.push_back(gedcomNode(line));
+      chils.push_back(gedcomNode(line));
   }
 }

@@ -21,19 +21,13 @@ class ZQGedcomFamRecord : public ZQGedcomRecord {
   ZQGedcomNode* wife() const { return firstOf(wifeArray()); }
   ZQGedcomNode* chil() const { return firstOf(chilArray()); }
 
- protected:
-  void collectLines(const ZQGedcomNode* root) const override;
-
  private:
-  struct TreeLines {
+  struct TreeLines : Tree {
+    void collectLines() override;
     ZQGedcomNodes husbs;
     ZQGedcomNodes wives;
     ZQGedcomNodes chils;
   };
-  const TreeLines& treeLines() const {
-    root();
-    return *treeLines_;
-  }
-
-  mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
+  std::unique_ptr<Tree> newTree() const override { return std::make_unique<TreeLines>(); }
+  const TreeLines& treeLines() const { return static_cast<const TreeLines&>(tree()); }
 };

@@ -946,7 +946,7 @@ ZQOptText decodeReading(std::string_view data, ZQGedcomErrors* errors, Reading& 
 
 // ---- ZQGedcomFile ------------------------------------------------------------
 
-ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop) {
+ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop, DecodedText decodedText) {
   auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   try {
     std::optional<ZQFileBytes> bytes = ZQFileReader::readBytes(path, &ranOutOfMemory_);
@@ -963,7 +963,9 @@ ZQGedcomFile::ZQGedcomFile(const std::string& path, const std::atomic<bool>* sto
       path_.reset();
       return;
     }
-    readString(*string_, string_);
+    const bool givenBack = decodedText == DecodedText::GivenBack;
+    readString(*string_, string_, givenBack);
+    if (givenBack) string_ = std::make_shared<ZQOptText>();
   } catch (const std::bad_alloc&) {
     // Too large for this machine: reported like any file that cannot be read.
     path_.reset();

@@ -24,14 +24,22 @@ class ZQGedcomFile : public ZQGedcomSource {
   // one ZQGedcomErrorCantReadSource report and no record set. With `stop`,
   // the load ends early, with no record set and no report, once `stop` is
   // set (it is looked at between the steps: reading, decoding, building).
-  explicit ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
+  //
+  // What becomes of the decoded text once the records are built: kept
+  // whole (string()), or given back, the loaded lines keeping only the
+  // values and keys they hold. A viewer gives it back: levels, tags and
+  // spaces, which no line refers to, are about half of it.
+  enum class DecodedText { Kept, GivenBack };
+  explicit ZQGedcomFile(const std::string& path, const std::atomic<bool>* stop = nullptr,
+                        DecodedText decodedText = DecodedText::Kept);
 
   // Whether the file could not be read for want of memory (the error list
   // holds its cantReadSource report all the same).
   bool ranOutOfMemory() const { return ranOutOfMemory_; }
   // Set only when the file could be read.
   const std::optional<std::string>& path() const { return path_; }
-  // The decoded text of the whole file; absent when it could not be read.
+  // The decoded text of the whole file; absent when it could not be read
+  // or was given back.
   const ZQOptText& string() const { return *string_; }
 
   // The classification of a block of bytes as ASCII, ANSEL and UTF-8, with

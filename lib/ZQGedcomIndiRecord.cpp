@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-ZQGedcomIndiRecord::ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors)
-    : ZQGedcomRecord(std::move(root), errors) {
-  collectLines(this->root().get());
+ZQGedcomIndiRecord::ZQGedcomIndiRecord(ZQGedcomNodeRef root, ZQGedcomErrors*)
+    : ZQGedcomRecord(std::move(root), std::make_unique<TreeLines>()) {
   keepNameKey();
 }
 
@@ -32,7 +31,7 @@ const ZQAttributeValue* ZQGedcomIndiRecord::attributeForKey(const ZQOptText& key
 void ZQGedcomIndiRecord::keepNameKey() {
   const Line* name = firstChild(u"NAME");
   if (!name) return;
-  const uint64_t packed = packedKey(ZQGedcomName::keyOf(name->valueText()));
+  const uint64_t packed = packedKey(ZQGedcomName::keyOf(valueOf(*name)));
   nameKey_ = packed ? packed : uint64_t{kKeyWhenAsked} << 56;
 }
 
@@ -71,19 +70,22 @@ ZQText ZQGedcomIndiRecord::nameKey() const {
   }
 }
 
-void ZQGedcomIndiRecord::collectLines(const ZQGedcomNode* root) const {
-  treeLines_ = std::make_unique<TreeLines>();
+void ZQGedcomIndiRecord::TreeLines::collectLines() {
+  names.clear();
+  famcs.clear();
+  famss.clear();
+  sex = nullptr;
   const ZQNodeList* lines = root ? root->children() : nullptr;
   if (!lines) return;
   for (const ZQNodeRef& line : *lines) {
     const ZQText& tag = line->name();
     if (tag == u"NAME")
-      treeLines_->names.push_back(gedcomNode(line));
+      names.push_back(gedcomNode(line));
     else if (tag == u"FAMC")
-      treeLines_->famcs.push_back(gedcomNode(line));
+      famcs.push_back(gedcomNode(line));
     else if (tag == u"FAMS")
-      treeLines_->famss.push_back(gedcomNode(line));
-    else if (!treeLines_->sex && tag == u"SEX")
-      treeLines_->sex = gedcomNode(line);
+      famss.push_back(gedcomNode(line));
+    else if (!sex && tag == u"SEX")
+      sex = gedcomNode(line);
   }
 }

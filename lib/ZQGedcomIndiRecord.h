@@ -76,20 +76,16 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   void setAttribute(ZQAttributeValue value, const ZQOptText& key) override;
   const ZQAttributeValue* attributeForKey(const ZQOptText& key) const override;
 
- protected:
-  void collectLines(const ZQGedcomNode* root) const override;
-
  private:
-  struct TreeLines {
+  struct TreeLines : Tree {
+    void collectLines() override;
     ZQGedcomNodes names;
     ZQGedcomNodes famcs;
     ZQGedcomNodes famss;
     ZQGedcomNode* sex = nullptr;
   };
-  const TreeLines& treeLines() const {
-    root();
-    return *treeLines_;
-  }
+  std::unique_ptr<Tree> newTree() const override { return std::make_unique<TreeLines>(); }
+  const TreeLines& treeLines() const { return static_cast<const TreeLines&>(tree()); }
   void keepNameKey();
   const ZQGedcomName* makeName() const;
 
@@ -103,7 +99,6 @@ class ZQGedcomIndiRecord : public ZQGedcomRecord {
   uint64_t nameKey_ = 0;
   mutable std::atomic<const ZQGedcomName*> gedcomName_{nullptr};
   ZQIndiTableCells::Owner tableCells_;
-  mutable std::unique_ptr<TreeLines> treeLines_;  // made with the tree
 };
 
 // Orderings in the form sort routines take (the context is ignored):

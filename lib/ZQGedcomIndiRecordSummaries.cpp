@@ -63,7 +63,7 @@ ZQOptText firstYear(const ZQGedcomIndiRecord& person, std::initializer_list<cons
   for (const Line* event : events) {
     const Line* date = event ? person.firstChild(u"DATE", event) : nullptr;
     if (!date) continue;
-    std::optional<ZQDate> parsed = ZQDate::initFromString(date->valueText());
+    std::optional<ZQDate> parsed = ZQDate::initFromString(person.valueOf(*date));
     if (parsed && parsed->yearString()) return parsed->yearString();
   }
   return std::nullopt;
@@ -100,8 +100,9 @@ std::vector<ZQTextView> splitAt(ZQTextView text, ZQTextView separator) {
 // into the PLAC line under the event line.
 ZQOptTextView shortPlace(const ZQGedcomIndiRecord& person, const Line* event) {
   const Line* place = event ? person.firstChild(u"PLAC", event) : nullptr;
-  if (!place || !place->value || place->valueSize == 0) return std::nullopt;
-  ZQTextView value = *place->valueText();
+  const ZQOptTextView placeValue = place ? person.valueOf(*place) : std::nullopt;
+  if (!placeValue || placeValue->empty()) return std::nullopt;
+  ZQTextView value = *placeValue;
 
   if (ZQDeliverable::isPowerPC()) {
     std::vector<ZQTextView> parts = splitAt(value, u",");
@@ -151,9 +152,9 @@ ZQOptText ZQGedcomIndiRecord::nameSurnameFirst(bool surnameFirst, bool surnameUp
 }
 
 int32_t ZQGedcomIndiRecord::keyNumber() const {
-  const ZQOptText& text = key();
+  const ZQOptTextView text = key();
   if (!text || text->size() < 3) return 0;
-  ZQTextView digits = ZQTextView(*text).substr(2, text->size() - 3);
+  ZQTextView digits = text->substr(2, text->size() - 3);
   size_t pos = 0;
   while (pos < digits.size() && ZQUnicode::isWhiteOrNewline(digits[pos])) ++pos;
   return ZQUnicode::scanInt(digits, pos).value_or(0);

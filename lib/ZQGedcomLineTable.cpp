@@ -1,6 +1,9 @@
 #include "ZQGedcomLineTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -14,27 +17,101 @@ const char16_t* startOf(ZQTextView text) { return text.data() ? text.data() : kE
 
 ZQGedcomLineTable::ZQGedcomLineTable(std::shared_ptr<const void> textOwner, ZQTextView text)
     : arena_(ZQNodeArena::create()) {
-  if (textOwner) arena_->keepText(std::move(textOwner), text);
+  if (!textOwner) return;
+  keptText_ = text;
+  arena_->keepText(std::move(textOwner), text);
 }
 
 ZQGedcomLineTable::~ZQGedcomLineTable() = default;
 
 void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber, bool gedcom7) {
-  Line line{nullptr, 0, lineNumber, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
-  if (parts.value) {
-    ZQTextView value = *parts.value;
-    if (gedcom7 && value.starts_with(u"@@")) value.remove_prefix(1);
-    const ZQTextView held = arena_->hold(value);
-    line.value = startOf(held);
-    line.valueSize = static_cast<uint32_t>(held.size());
-    if (isCrossReference(held) && !(gedcom7 && held == u"@VOID@")) line.tagAndFlags |= Line::kLinks;
-  }
+  if (lines_.size() + 1 >= kMaxLines) throw std::bad_alloc();
+  Line line{0, Line::kNoValue, std::max(parts.level, 0), arena_->internNumber(parts.tag) << 2};
+  // The key first: it stands before the value in the text (see packInto).
   if (parts.key) {
     const ZQTextView held = arena_->hold(*parts.key);
+    if (held.data() == parts.key->data()) noteInText(held);
     keys_.push_back({size(), static_cast<uint32_t>(held.size()), startOf(held)});
     line.tagAndFlags |= Line::kHasKey;
   }
+  if (parts.value) {
+    ZQTextView value = *parts.value;
+    if (gedcom7 && value.starts_with(u"@@")) value.remove_prefix(1);
+    placeValue(value, line);
+    if (isCrossReference(value) && !(gedcom7 && value == u"@VOID@")) line.tagAndFlags |= Line::kLinks;
+  }
+  if (lines_.empty()) {
+    firstNumber_ = lineNumber;
+  } else {
+    if (lines_.size() == 1 && static_cast<int64_t>(lineNumber) == static_cast<int64_t>(firstNumber_) + 2) step_ = 2;
+    if (static_cast<int64_t>(lineNumber) != static_cast<int64_t>(lastNumber_) + step_)
+      jumps_.push_back({size(), lineNumber});
+  }
+  lastNumber_ = lineNumber;
   lines_.push_back(line);
+}
+
+void ZQGedcomLineTable::placeValue(ZQTextView value, Line& line) {
+  const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
+  const auto at = reinterpret_cast<uintptr_t>(value.data());
+  const bool inText =
+      value.data() && at >= start && (at - start) / sizeof(char16_t) + value.size() <= keptText_.size();
+  if (inText) {
+    noteInText(value);
+    if (!base_) base_ = value.data();
+    const auto from = reinterpret_cast<uintptr_t>(base_);
+    if (at >= from && fitsInLine((at - from) / sizeof(char16_t), value.size())) {
+      line.valueOffset = static_cast<uint32_t>((at - from) / sizeof(char16_t));
+      line.valueSize = static_cast<uint32_t>(value.size());
+      return;
+    }
+  } else if (copy(value, line)) {
+    return;
+  }
+  // Beyond what a line can reach: a view into the text, or a copy.
+  line.valueOffset = static_cast<uint32_t>(valuesBeside_.size());
+  line.valueSize = Line::kValueBeside;
+  valuesBeside_.push_back(inText ? value : arena_->copy(value));
+}
+
+bool ZQGedcomLineTable::copy(ZQTextView value, Line& line) {
+  if ((value.size() > copyRoomLeft_ || !copyNext_) && !startCopyBlock(value.size())) return false;
+  if (!value.empty()) std::memcpy(copyNext_, value.data(), value.size() * sizeof(char16_t));
+  line.valueOffset = static_cast<uint32_t>(copiesEnd_);
+  line.valueSize = Line::kCopied | static_cast<uint32_t>(value.size());
+  copyNext_ += value.size();
+  copiesEnd_ += value.size();
+  copyRoomLeft_ -= value.size();
+  return true;
+}
+
+bool ZQGedcomLineTable::startCopyBlock(size_t size) {
+  // The first block after this one with room for the value.
+  size_t block = copyNext_ ? copyBlock_ + 1 : 0;
+  while (block < kCopyBlocks && size > copyBlockStart(block + 1) - copyBlockStart(block)) ++block;
+  if (block == kCopyBlocks || !fitsInLine(copyBlockStart(block), size)) return false;
+  const size_t units = static_cast<size_t>(copyBlockStart(block + 1) - copyBlockStart(block));
+  copyBlocks_[block] = static_cast<char16_t*>(arena_->allocate(units * sizeof(char16_t), alignof(char16_t)));
+  copyBlock_ = block;
+  copyNext_ = copyBlocks_[block];
+  copiesEnd_ = copyBlockStart(block);
+  copyRoomLeft_ = units;
+  return true;
+}
+
+ZQTextView ZQGedcomLineTable::copiedValueOf(const Line& line) const {
+  if (line.valueSize == Line::kValueBeside) return valuesBeside_[line.valueOffset];
+  const uint64_t place = line.valueOffset;
+  const auto block = static_cast<size_t>(std::bit_width((place >> kFirstCopyBlockShift) + 1) - 1);
+  return ZQTextView(copyBlocks_[block] + (place - copyBlockStart(block)), line.valueSize & ~Line::kCopied);
+}
+
+int32_t ZQGedcomLineTable::numberAfterJumps(uint32_t position) const {
+  const auto after = std::upper_bound(jumps_.begin(), jumps_.end(), position,
+                                      [](uint32_t at, const Jump& jump) { return at < jump.line; });
+  if (after == jumps_.begin()) return static_cast<int32_t>(firstNumber_ + step_ * position);
+  const Jump& jump = *(after - 1);
+  return static_cast<int32_t>(jump.number + step_ * (position - jump.line));
 }
 
 ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::const_iterator& from) const {
@@ -44,18 +121,69 @@ ZQOptTextView ZQGedcomLineTable::keyAt(uint32_t position, std::vector<Key>::cons
 }
 
 ZQOptTextView ZQGedcomLineTable::keyOf(const Line& line) const {
-  if (!line.hasKey()) return std::nullopt;
+  const uint32_t number = keyNumberOf(line);
+  return number == kNoKey ? std::nullopt : ZQOptTextView(keyNumbered(number));
+}
+
+uint32_t ZQGedcomLineTable::keyNumberOf(const Line& line) const {
+  if (!line.hasKey()) return kNoKey;
   const auto position = static_cast<uint32_t>(&line - lines_.data());
   // A load asks for a record's key just after adding the record's lines,
   // so its key is nearly always among the last few.
   constexpr size_t kLastKeys = 4;
   for (size_t back = 1; back <= std::min(kLastKeys, keys_.size()); ++back) {
-    const Key& key = keys_[keys_.size() - back];
-    if (key.line == position) return ZQTextView(key.data, key.size);
-    if (key.line < position) break;
+    const size_t number = keys_.size() - back;
+    if (keys_[number].line == position) return static_cast<uint32_t>(number);
+    if (keys_[number].line < position) break;
   }
-  auto from = keys_.begin();
-  return keyAt(position, from);
+  const auto found = std::lower_bound(keys_.begin(), keys_.end(), position,
+                                      [](const Key& key, uint32_t at) { return key.line < at; });
+  if (found == keys_.end() || found->line != position) return kNoKey;
+  return static_cast<uint32_t>(found - keys_.begin());
+}
+
+std::optional<size_t> ZQGedcomLineTable::packInto(ZQTextView stretch) {
+  const std::lock_guard lock(building_);
+  // Values a line cannot place lie beside it as views: such a table (more
+  // than 2 G units of text) stays as it is.
+  if (treeBuilt_ || !valuesBeside_.empty() || stretch.size() > UINT32_MAX || !inTextInOrder_) return std::nullopt;
+  if (inTextBegin_ && !(ZQNodeArena::liesIn(ZQTextView(inTextBegin_, 0), stretch) &&
+                        ZQNodeArena::liesIn(ZQTextView(inTextBegin_, static_cast<size_t>(inTextEnd_ - inTextBegin_)),
+                                            stretch)))
+    return std::nullopt;
+  // The texts in the text lie in the order of the lines, a line's key
+  // before its value, all inside the stretch: each moves towards the start
+  // over units already taken, never over one still to move.
+  auto* const start = const_cast<char16_t*>(stretch.data());
+  char16_t* out = start;
+  const auto move = [&](const char16_t* at, size_t size) {
+    char16_t* const to = out;
+    std::memmove(to, at, size * sizeof(char16_t));
+    out += size;
+    return to;
+  };
+  auto key = keys_.begin();
+  for (uint32_t i = 0; i < lines_.size(); ++i) {
+    if (key != keys_.end() && key->line == i) {
+      if (key->size > 0 && ZQNodeArena::liesIn(ZQTextView(key->data, key->size), stretch))
+        key->data = move(key->data, key->size);
+      ++key;
+    }
+    Line& line = lines_[i];
+    if (line.valueSize < Line::kCopied)
+      line.valueOffset = static_cast<uint32_t>(move(base_ + line.valueOffset, line.valueSize) - start);
+  }
+  base_ = start;
+  keptText_ = {};  // nothing is added any more; nothing lies where it lay
+  inTextBegin_ = inTextEnd_ = nullptr;
+  return static_cast<size_t>(out - start);
+}
+
+void ZQGedcomLineTable::noteInText(ZQTextView text) {
+  if (text.empty()) return;
+  if (!inTextBegin_) inTextBegin_ = text.data();
+  if (inTextEnd_ && text.data() < inTextEnd_) inTextInOrder_ = false;
+  inTextEnd_ = text.data() + text.size();
 }
 
 std::shared_ptr<ZQGedcomLineTable> ZQGedcomLineTable::fromTree(const ZQGedcomNode& root) {
@@ -77,6 +205,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
   if (count == 0 || first + count > lines_.size()) return nullptr;
   const std::span<const Line> record = lines(first, count);
   const std::lock_guard lock(building_);
+  treeBuilt_ = true;
   // Every line is made first, so that each child list is made once, at its
   // size, in the arena; the lines' levels give their parents. A viewer
   // builds trees by the ten thousand: their lists serve every build of the thread.
@@ -99,7 +228,7 @@ ZQGedcomNodeRef ZQGedcomLineTable::buildTree(uint32_t first, uint32_t count) con
     const Line& line = record[i];
     const ZQOptTextView key = line.hasKey() ? keyAt(first + i, keys) : std::nullopt;
     nodes.push_back(std::allocate_shared<ZQGedcomNode>(allocator, &tagOf(line), line.level, key,
-                                                       line.valueText(), line.lineNumber));
+                                                       valueOf(line), lineNumberAt(first + i)));
     lineAt.push_back(nodes.back().get());
     if (i == 0) {
       path.assign(1, 0);

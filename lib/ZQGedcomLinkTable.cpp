@@ -153,9 +153,10 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
       sexBatched = 0;
     };
     const auto noteSex = [&](size_t record, const ZQGedcomRecord::Line& line) {
-      if (!line.value) return;
-      __builtin_prefetch(line.value);
-      sexBatch[sexBatched++] = SexValue{record, *line.valueText()};
+      if (!line.hasValue()) return;
+      const ZQTextView value = *records[record].table->valueOf(line);
+      __builtin_prefetch(value.data());
+      sexBatch[sexBatched++] = SexValue{record, value};
       if (sexBatched == kBatch) readSexes();
     };
     TagsOfNumbers tags;
@@ -163,9 +164,10 @@ ZQGedcomLinkTable::ZQGedcomLinkTable(std::span<const RecordLines> records, const
       Link* const first = out;
       sexes_[r] = 0;
       forEachLinkLine(records[r], tags, [&](uint32_t i, const ZQGedcomRecord::Line& line, Tag tag) {
-        *out = Link{i, line.lineNumber, ZQGedcomKeyTable::kNone, tag, line.level == 1,
+        const ZQGedcomLineTable& table = *records[r].table;
+        *out = Link{i, table.lineNumberAt(records[r].first + i), ZQGedcomKeyTable::kNone, tag, line.level == 1,
                     line.links()};
-        const ZQOptTextView value = line.valueText();
+        const ZQOptTextView value = table.valueOf(line);
         // GEDCOM 7.0's @VOID@ is no link, yet it may be a record's key.
         if (line.links() || (gedcom7 && value == u"@VOID@")) {
           __builtin_prefetch(value->data());

@@ -192,6 +192,46 @@ ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
   return key;
 }
 
+int32_t ZQGedcomName::partsInPlace(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joinedSurname) {
+  parts.clear();
+  if (!value) return -1;
+  // The parts as the constructor finds them: the runs before the first
+  // slash, the surname (the runs up to the next slash, joined by single
+  // spaces, if any) and the runs after that slash.
+  const ZQTextView text = *value;
+  const size_t size = text.size();
+  const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
+  const auto addRuns = [&](size_t from, size_t to) {
+    while (from < to) {
+      size_t end = from;
+      while (end < to && text[end] != u'/' && !isWhite(text[end])) ++end;
+      if (end > from) parts.push_back(text.substr(from, end - from));
+      from = end == from ? from + 1 : end;
+    }
+  };
+  const size_t opening = std::min(text.find(u'/'), size);
+  addRuns(0, opening);
+  if (opening == size) return -1;
+  const size_t closing = std::min(text.find(u'/', opening + 1), size);
+  const size_t surnameAt = parts.size();
+  addRuns(opening + 1, closing);
+  int32_t surnameIndex = -1;
+  if (parts.size() > surnameAt) {
+    surnameIndex = static_cast<int32_t>(surnameAt);
+    if (parts.size() > surnameAt + 1) {
+      joinedSurname.assign(parts[surnameAt]);
+      for (size_t run = surnameAt + 1; run < parts.size(); ++run) {
+        joinedSurname += u' ';
+        joinedSurname += parts[run];
+      }
+      parts.resize(surnameAt);
+      parts.push_back(joinedSurname);
+    }
+  }
+  if (closing < size) addRuns(closing + 1, size);
+  return surnameIndex;
+}
+
 ZQText ZQGedcomName::formatSurnameFirst(bool surnameFirst, bool surnameUpper, int32_t /*maxLength*/) const {
   const ZQText* part = surnamePart();
   ZQText shownSurname;

@@ -33,6 +33,11 @@ class ZQGedcomName {
   // splitting it into parts (a large file has a name for every person);
   // other values are parsed.
   static ZQText keyOf(ZQOptTextView value);
+  // The parts and the surnameIndex() of ZQGedcomName(value), read in place:
+  // each part is a view of the value, but a surname of several runs, which
+  // is joined into `joinedSurname` and viewed there. `parts` is cleared
+  // first. A sort reads every person's name once and need keep none.
+  static int32_t partsInPlace(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joinedSurname);
 
   // "SMITH, John Henry Jr" or "John Henry SMITH Jr". maxLength is kept from
   // the original interface and never shortens the result.

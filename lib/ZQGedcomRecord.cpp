@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomSourRecord.h"
 #include "platform/ZQLog.h"
+#include "platform/ZQMemory.h"
 #include "platform/ZQParallel.h"
 #include "platform/ZQUnicode.h"
 
@@ -18,6 +20,11 @@ namespace {
 constexpr size_t kInitialAttributeRoom = 4;
 constexpr size_t kInitialSearchRoom = 4;
 constexpr size_t kInitialRecordRoom = 10;
+
+// Trees are built one at a time, under one lock: a table builds one at a
+// time anyway, and a once-flag in each of a large file's million records
+// would cost them room.
+std::mutex treeBuilding;
 
 // Pre-order walk with an explicit stack; `visit` sees each line once.
 template <typename Visit>
@@ -47,35 +54,79 @@ void getNodesWithXrefValues(ZQGedcomNodes& list, ZQGedcomNode* node) {
   });
 }
 
-ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*) {
-  setRoot(std::move(root));
-  key_ = ownedText(rootKey());
+// A large file has a million records: a plain one and a family fit 80
+// bytes of heap, a person 96 (ZQGedcomIndiRecord adds 24).
+static_assert(sizeof(void*) != 8 || sizeof(ZQGedcomRecord) <= 64);
+
+ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, ZQGedcomErrors*)
+    : ZQGedcomRecord(std::move(root), std::make_unique<Tree>()) {}
+
+ZQGedcomRecord::ZQGedcomRecord(ZQGedcomNodeRef root, std::unique_ptr<Tree> tree) {
+  takeLinesOf(root);
+  if (count_ > 0) keyNumber_ = table_->keyNumberOf(lines().front());
+  tree->root = std::move(root);
+  tree->collectLines();
+  tree_.store(tree.release(), std::memory_order_release);
 }
 
 ZQGedcomRecord::ZQGedcomRecord(std::shared_ptr<const ZQGedcomLineTable> lines, uint32_t first, uint32_t count,
                                ZQGedcomErrors*)
     : table_(std::move(lines)), first_(first), count_(count) {
-  key_ = ownedText(rootKey());
-  if (count_ > 0) tag_ = &tagOf(this->lines().front());
+  if (count_ > 0) {
+    keyNumber_ = table_->keyNumberOf(this->lines().front());
+    tag_ = &tagOf(this->lines().front());
+  }
 }
 
-void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
-  std::call_once(treeMade_, [] {});
-  root_ = std::move(root);
-  table_ = root_ ? ZQGedcomLineTable::fromTree(*root_) : nullptr;
+ZQGedcomRecord::~ZQGedcomRecord() { delete tree_.load(std::memory_order_acquire); }
+
+void ZQGedcomRecord::takeLinesOf(const ZQGedcomNodeRef& root) {
+  table_ = root ? ZQGedcomLineTable::fromTree(*root) : nullptr;
   first_ = 0;
   count_ = table_ ? table_->size() : 0;
   tag_ = count_ > 0 ? &tagOf(lines().front()) : nullptr;
-  collectLines(root_.get());
-  treeBuilt_.store(true, std::memory_order_release);
 }
 
-void ZQGedcomRecord::makeTree() const {
-  if (table_) root_ = table_->buildTree(first_, count_);
+ZQGedcomRecord::Extras& ZQGedcomRecord::extras() {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
+void ZQGedcomRecord::setKey(ZQOptText key) {
+  // A table kept by setRoot stays: views of the key it holds stay good.
+  Extras& kept = extras();
+  kept.ownsKey = true;
+  kept.key = std::move(key);
+}
+
+void ZQGedcomRecord::setRoot(ZQGedcomNodeRef root) {
+  const std::lock_guard<std::mutex> lock(treeBuilding);
+  Extras& kept = extras();
+  if (!kept.ownsKey && !kept.keyTable) kept.keyTable = table_;
+  takeLinesOf(root);
+  // The tree, and the lists of it, stay the same objects: a reference to
+  // root() then sees the new root, as it would for a plain member.
+  Tree* tree = tree_.load(std::memory_order_relaxed);
+  std::unique_ptr<Tree> made;
+  if (!tree) {
+    made = newTree();
+    tree = made.get();
+  }
+  tree->root = std::move(root);
+  tree->collectLines();
+  if (made) tree_.store(made.release(), std::memory_order_release);
+}
+
+const ZQGedcomRecord::Tree& ZQGedcomRecord::buildTree() const {
+  const std::lock_guard<std::mutex> lock(treeBuilding);
+  if (const Tree* made = tree_.load(std::memory_order_acquire)) return *made;
+  std::unique_ptr<Tree> tree = newTree();
+  if (table_) tree->root = table_->buildTree(first_, count_);
   // A tree built after a Validate shows its marks as one built before does.
-  if (root_) table_->marks().markTree(first_, count_, *root_);
-  collectLines(root_.get());
-  treeBuilt_.store(true, std::memory_order_release);
+  if (tree->root) table_->marks().markTree(first_, count_, *tree->root);
+  tree->collectLines();
+  tree_.store(tree.get(), std::memory_order_release);
+  return *tree.release();
 }
 
 const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Line* parent) const {
@@ -87,8 +138,6 @@ const ZQGedcomRecord::Line* ZQGedcomRecord::firstChild(ZQTextView tag, const Lin
     if (line->level == level + 1 && tagOf(*line) == tag) return line;
   return nullptr;
 }
-
-ZQGedcomRecord::~ZQGedcomRecord() = default;
 
 std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::initWithRoot(ZQGedcomNodeRef root, ZQGedcomErrors* errors) {
   if (!root) return nullptr;
@@ -112,17 +161,19 @@ void ZQGedcomRecord::getNodesWithXrefValues(ZQGedcomNodes& list) const {
 
 void ZQGedcomRecord::setAttribute(ZQAttributeValue value, const ZQOptText& key) {
   if (!key || key->empty()) return;
-  if (!attributes_) {
-    attributes_ = std::make_unique<ZQAttributeMap>();
-    attributes_->reserve(kInitialAttributeRoom);
+  std::optional<ZQAttributeMap>& attributes = extras().attributes;
+  if (!attributes) {
+    attributes.emplace();
+    attributes->reserve(kInitialAttributeRoom);
   }
-  (*attributes_)[*key] = std::move(value);
+  (*attributes)[*key] = std::move(value);
 }
 
 const ZQAttributeValue* ZQGedcomRecord::attributeForKey(const ZQOptText& key) const {
-  if (!attributes_ || !key || key->empty()) return nullptr;
-  auto found = attributes_->find(*key);
-  return found == attributes_->end() ? nullptr : &found->second;
+  const ZQAttributeMap* all = attributes();
+  if (!all || !key || key->empty()) return nullptr;
+  auto found = all->find(*key);
+  return found == all->end() ? nullptr : &found->second;
 }
 
 std::unique_ptr<ZQGedcomRecord> ZQGedcomRecord::makeRecord(ZQGedcomNodeRef root, ZQGedcomErrors* errors) {
@@ -228,12 +279,15 @@ std::string lineSyntaxMessage(int32_t lineNumber, ZQTextView line) {
 // Keeps each good line in a line table and makes one record per level-0
 // line, of the lines up to the next; see gedcomRecordsFromStrings.
 // `lineNumber` is the number of the line before the first; `expectedLines`
-// the number of lines, for the table's room.
+// the number of lines, for the table's room. With `giveBack` (the lines'
+// own stretch of `text`, which nothing else reads any more), a table that
+// made records packs what its lines hold to the stretch's start and gives
+// the pages after it back to the system.
 template <typename Lines>
 ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount, ZQGedcomErrors* errors,
                               int64_t* numNodes, size_t expectedLines,
                               const std::shared_ptr<const void>& textOwner = nullptr, ZQTextView text = {},
-                              bool gedcom7 = false) {
+                              bool gedcom7 = false, ZQTextView giveBack = {}) {
   ZQGedcomRecordList records;
   records.reserve(kInitialRecordRoom);
   const auto table = std::make_shared<ZQGedcomLineTable>(textOwner, text);
@@ -316,6 +370,12 @@ ZQGedcomRecordList groupLines(Lines lines, int32_t lineNumber, int32_t maxCount,
   }
   finishRecord();
   reportStrayLines();
+  // A stretch without records stays: a text with none at all is read once
+  // more for its report.
+  if (!giveBack.empty() && made > 0) {
+    if (const std::optional<size_t> used = table->packInto(giveBack))
+      ZQMemory::releasePages(giveBack.data() + *used, (giveBack.size() - *used) * sizeof(char16_t));
+  }
   return records;
 }
 
@@ -368,7 +428,8 @@ std::optional<ZQGedcomRecordList> ZQGedcomRecord::gedcomRecordsFromStrings(const
 }
 
 ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedcomErrors* errors, int64_t* numNodes,
-                                                         std::shared_ptr<const void> textOwner, bool gedcom7) {
+                                                         std::shared_ptr<const void> textOwner, bool gedcom7,
+                                                         bool releaseText) {
   // Cut into ranges that each start with a record, grouped side by side.
   const std::vector<size_t> starts = ZQParallel::rangeStarts(
       text.size(), kMinimumRangeLength, [text](size_t position) { return nextRecordStart(text, position); },
@@ -388,7 +449,8 @@ ZQGedcomRecordList ZQGedcomRecord::gedcomRecordsFromText(ZQTextView text, ZQGedc
   std::vector<Range> results = ZQParallel::mapBetween(starts, [&](size_t range, size_t begin, size_t end) {
     Range result;
     result.records = groupLines(TextLines(text, begin, end), firstLine[range], 0, errors ? &result.errors : nullptr,
-                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7);
+                                &result.numNodes, static_cast<size_t>(lineEnds[range]) + 1, textOwner, text, gedcom7,
+                                releaseText && textOwner ? text.substr(begin, end - begin) : ZQTextView());
     return result;
   });
 

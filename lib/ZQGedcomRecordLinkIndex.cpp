@@ -29,9 +29,9 @@ int ZQGedcomRecordLinkIndex::roleOf(ZQTextView tag) const {
 template <typename Visit>
 void ZQGedcomRecordLinkIndex::scan(const ZQGedcomRecord& record, ZQTextView value, Visit visit) const {
   for (const ZQGedcomRecord::Line& line : record.lines()) {
-    if (line.level != 1 || line.valueText() != value) continue;
+    if (line.level != 1 || record.valueOf(line) != value) continue;
     const int role = roleOf(record.tagOf(line));
-    if (role >= 0) visit(role, line.lineNumber);
+    if (role >= 0) visit(role, record.lineNumberOf(line));
   }
 }
 
@@ -41,9 +41,9 @@ const ZQGedcomRecordLinkIndex::ValueIndex* ZQGedcomRecordLinkIndex::indexOf(cons
   if (!added) return &found->second;
   ValueIndex& index = found->second;
   for (const ZQGedcomRecord::Line& line : record.lines()) {
-    if (line.level != 1 || !line.value) continue;
+    if (line.level != 1 || !line.hasValue()) continue;
     const int role = roleOf(record.tagOf(line));
-    if (role >= 0) index[*line.valueText()][static_cast<size_t>(role)].push_back(line.lineNumber);
+    if (role >= 0) index[*record.valueOf(line)][static_cast<size_t>(role)].push_back(record.lineNumberOf(line));
   }
   return &index;
 }

@@ -70,17 +70,19 @@ ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErr
     : ZQGedcomRecordSet(text, errors, nullptr) {}
 
 ZQGedcomRecordSet::ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors,
-                                     std::shared_ptr<const void> textOwner)
+                                     std::shared_ptr<const void> textOwner, bool releaseText)
     : errors_(errors) {
-  readRecords(text, std::move(textOwner));
+  readRecords(text, std::move(textOwner), releaseText);
 }
 
 ZQGedcomRecordSet::~ZQGedcomRecordSet() = default;
 
-void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner) {
+void ZQGedcomRecordSet::readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner,
+                                    bool releaseText) {
   declaresGedcom7_ = text && declaresGedcom7(*text);
   if (text)
-    records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_);
+    records_ = ZQGedcomRecord::gedcomRecordsFromText(*text, errors_, &numNodes_, std::move(textOwner), declaresGedcom7_,
+                                                     releaseText);
   if (text && count() == 0) reportNoRecords(*text);
   if (logger_) logger_->addLogString(fromUtf8(fmt::format("Number of Gedcom records is {}\n", count())));
   indexRecords();
@@ -155,7 +157,7 @@ ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
       if (i + kRecordAhead < end) __builtin_prefetch((*records_)[i + kRecordAhead].get());
       if (i + kPartsAhead < end) {
         const ZQGedcomRecord& later = *(*records_)[i + kPartsAhead];
-        if (later.key()) __builtin_prefetch(later.key()->data());
+        if (const ZQOptTextView key = later.key()) __builtin_prefetch(key->data());
       }
       ZQGedcomRecord* record = (*records_)[i].get();
       lines[i] = {record->lineTable(), record->firstLine(), static_cast<uint32_t>(record->numNodes())};
@@ -165,8 +167,8 @@ ZQGedcomRecordSet::IndexEntries ZQGedcomRecordSet::readIndexEntries(
       if (tag == u"INDI" && dynamic_cast<ZQGedcomIndiRecord*>(record)) kind = Kind::Indi;
       if (tag == u"FAM" && dynamic_cast<ZQGedcomFamRecord*>(record)) kind = Kind::Fam;
       if (tag == u"SOUR" && dynamic_cast<ZQGedcomSourRecord*>(record)) kind = Kind::Sour;
-      // A view of the record's own key, which lives and stays put as long as the record.
-      const ZQOptTextView key = record->key() ? ZQOptTextView(*record->key()) : std::nullopt;
+      // A view of the record's key, which lives and stays put as long as the record.
+      const ZQOptTextView key = record->key();
       new (&entries[i]) IndexEntry(ZQGedcomKeyTable::inputOf(record, key, kind));
     }
   });
@@ -225,7 +227,7 @@ void ZQGedcomRecordSet::joinKeyLists(const std::vector<KeyLists>& parts) {
         }
         continue;
       }
-      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + *record.key());
+      addError(errors_, ZQGedcomErrorMultiplyDefinedKey, record.lineNumber(), record.tag() + u" " + ZQText(*record.key()));
       reportDuplicateKey(record, *keys_.record(keys_.keyNumberOf(reported.number)));
     }
     indiRecords_.insert(indiRecords_.end(), part.indis.begin(), part.indis.end());
@@ -328,7 +330,7 @@ void ZQGedcomRecordSet::indexNames() {
       for (const ZQGedcomRecord::Line& name : person->lines()) {
         if (name.level != 1 || !isName(*person, name)) continue;
         const bool isFirst = std::exchange(first, false);
-        const ZQOptTextView value = name.valueText();
+        const ZQOptTextView value = person->valueOf(name);
         if (!value || value->empty()) continue;
         // The first name's key is made already.
         addOnce(listOf(isFirst ? person->packedNameKey() : 0, value), *person->key());

@@ -40,7 +40,9 @@ class ZQGedcomRecordSet {
   ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors);
   // The same; `textOwner` keeps the text alive, so the loaded lines refer
   // into it instead of copying their texts.
-  ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors, std::shared_ptr<const void> textOwner);
+  // `releaseText`: see ZQGedcomRecord::gedcomRecordsFromText.
+  ZQGedcomRecordSet(std::optional<ZQTextView> text, ZQGedcomErrors* errors, std::shared_ptr<const void> textOwner,
+                    bool releaseText = false);
   ~ZQGedcomRecordSet();
   ZQGedcomRecordSet(const ZQGedcomRecordSet&) = delete;
   ZQGedcomRecordSet& operator=(const ZQGedcomRecordSet&) = delete;
@@ -144,7 +146,7 @@ class ZQGedcomRecordSet {
   };
 
  private:
-  void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner);
+  void readRecords(std::optional<ZQTextView> text, std::shared_ptr<const void> textOwner, bool releaseText);
   // What the indexes need of a record, read side by side (readIndexEntries).
   using IndexEntry = ZQGedcomKeyTable::Input;
   // The entry pass, then the three index builds; the builds are independent

@@ -199,16 +199,16 @@ void reportLinkTarget(const ZQGedcomRecord& record, const ZQGedcomRecord::Line& 
                       ZQGedcomErrors* errors) {
   const ZQText& tag = record.tagOf(line);
   if (isUserTag(tag) || isUserTag(record.tag())) return;
-  const ZQTextView value = *line.valueText();
+  const ZQTextView value = *record.valueOf(line);
   if (!target) {
     if (!isVoidPointer(value))
-      addProblemTo(errors, ZQProblemSeverity::Error, "missing-record", line.lineNumber, record.key(),
+      addProblemTo(errors, ZQProblemSeverity::Error, "missing-record", record.lineNumberOf(line), record.key(),
                    fmt::format("{} {} points to no record", toUtf8(tag), toUtf8(value)));
     return;
   }
   const LinkTarget* wanted = linkTargetOf(tag);
   if (!wanted || target->tag() == wanted->recordTag || target->tag() == wanted->alsoRecordTag) return;
-  addProblemTo(errors, ZQProblemSeverity::Error, "wrong-record-kind", line.lineNumber, record.key(),
+  addProblemTo(errors, ZQProblemSeverity::Error, "wrong-record-kind", record.lineNumberOf(line), record.key(),
                fmt::format("{} {} points to {}, not to {}", toUtf8(tag), toUtf8(value), recordKindName(target->tag()),
                            recordKindName(wanted->recordTag)));
 }
@@ -218,8 +218,8 @@ void reportLinkTarget(const ZQGedcomRecord& record, const ZQGedcomRecord::Line& 
 void reportNotALink(const ZQGedcomRecord& record, const ZQGedcomRecord::Line& line, ZQGedcomErrors* errors) {
   if (line.links()) return;
   const std::string tag = toUtf8(record.tagOf(line));
-  const ZQOptTextView value = line.valueText();
-  addProblemTo(errors, ZQProblemSeverity::Error, "missing-record", line.lineNumber, record.key(),
+  const ZQOptTextView value = record.valueOf(line);
+  addProblemTo(errors, ZQProblemSeverity::Error, "missing-record", record.lineNumberOf(line), record.key(),
                value ? fmt::format("{} {} points to no record", tag, toUtf8(*value))
                      : fmt::format("{} has no key to point to", tag));
 }
@@ -312,9 +312,9 @@ void ZQGedcomRecordSet::checkLinks(uint32_t number, ZQGedcomErrors* errors) cons
     const ZQGedcomRecord* target = keys_.record(link.target);
     const Kind targetKind = keys_.kindOf(link.target);
     if (!target)
-      ZQLog::write(fmt::format("record with key {} does not exist", show(*line.valueText())));
+      ZQLog::write(fmt::format("record with key {} does not exist", show(*record.valueOf(line))));
     else if (!linkFits(kind, link, targetKind))
-      ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*line.valueText())));
+      ZQLog::write(fmt::format("record with key {} does exist but has wrong type", show(*record.valueOf(line))));
     // A link of the table's tags to a record of the kind it wants has no problem.
     if (target && targetKind != Kind::Other && targetKind == wantedKind(link.tag)) continue;
     if (errors) reportLinkTarget(record, line, target, errors);
@@ -375,9 +375,10 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
   const auto who = [key] { return toUtf8(key); };
   const int32_t personLine = person.lineNumber();
   const Line* name = person.firstChild(u"NAME");
-  if (!name || !name->value) {
-    addError(errors, ZQGedcomErrorIllegalName, name ? name->lineNumber : 0, message("INDI {}", show(key)));
-    addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? name->lineNumber : personLine, key,
+  if (!name || !name->hasValue()) {
+    addError(errors, ZQGedcomErrorIllegalName, name ? person.lineNumberOf(*name) : 0, message("INDI {}", show(key)));
+    addProblemTo(errors, ZQProblemSeverity::Warning, "missing-name", name ? person.lineNumberOf(*name) : personLine,
+                 key,
                  name ? fmt::format("{} has a NAME line without a name", who()) : fmt::format("{} has no name", who()));
   }
   const auto sexOf = [&] { return links_.sexOf(number); };
@@ -390,7 +391,7 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
   const auto reportRoles = [&](const Line& link, const ZQGedcomFamRecord& family,
                                const ZQGedcomRecordLinkIndex::Match& roles) {
     if (roles.total() <= 1 || seenBefore(namedTwice, &family)) return;
-    addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", link.lineNumber, key,
+    addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", person.lineNumberOf(link), key,
                  fmt::format("{} lists {} {} times: {}", utf8(family.key()), who(), roles.total(),
                              roleCounts(roles, kRoleNames, 3)));
   };
@@ -401,7 +402,8 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
   const auto familyNamedBy = [&](const Link& link, const Line& line) {
     familyNumber = keys_.firstOfKind(Kind::Fam, link.target);
     const auto* family = static_cast<const ZQGedcomFamRecord*>(keys_.record(familyNumber));
-    if (!family) addError(errors, ZQGedcomErrorUndefinedKey, line.lineNumber, message("FAM {}", show(line.valueText())));
+    if (!family)
+      addError(errors, ZQGedcomErrorUndefinedKey, person.lineNumberOf(line), message("FAM {}", show(person.valueOf(line))));
     return family;
   };
   const auto rolesIn = [&](const ZQGedcomFamRecord* family) {
@@ -412,8 +414,8 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
 
   int32_t childTotal = 0;
   forEachLink(LinkTag::Famc, [&](const Link& link, const Line& famc) {
-    if (isNullPointer(famc.valueText())) return;  // GEDCOM 7.0's @VOID@: no family, rightly
-    const auto family = [&famc] { return show(famc.valueText()); };
+    if (isNullPointer(person.valueOf(famc))) return;  // GEDCOM 7.0's @VOID@: no family, rightly
+    const auto family = [&] { return show(person.valueOf(famc)); };
     const ZQGedcomFamRecord* named = familyNamedBy(link, famc);
     // The line-number form of the same count reports an undefined family
     // a second time; of its lists only the first lines are reported, which
@@ -445,11 +447,11 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     const auto fam = [named] { return utf8(named->key()); };
     for (const size_t role : {kHusb, kWife})
       if (roles.count[role] > 0)
-        addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", famc.lineNumber, key,
+        addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", person.lineNumberOf(famc), key,
                      fmt::format("{} is a child of {}, but {} lists {} as {}", who(), fam(), fam(), who(),
                                  kRoleNames[role]));
     if (roles.total() == 0)
-      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", famc.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", person.lineNumberOf(famc), key,
                    fmt::format("{} is a child of {}, but {} does not list {} as a child", who(), fam(), fam(), who()));
     reportRoles(famc, *named, roles);
     if (roles.count[kChil] == 0) return;
@@ -457,15 +459,15 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
       firstChildOf = named;
     } else if (named != firstChildOf && !reportedTwoFamilies) {
       reportedTwoFamilies = true;
-      addProblemTo(errors, ZQProblemSeverity::Warning, "child-in-two-families", famc.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Warning, "child-in-two-families", person.lineNumberOf(famc), key,
                    fmt::format("{} is a child of two families, {} and {}", who(), utf8(firstChildOf->key()), fam()));
     }
   });
   if (childTotal > 1) addObject(errors, message("INDI {} is CHIL in multiple FAMs", show(key)));
 
   forEachLink(LinkTag::Fams, [&](const Link& link, const Line& fams) {
-    if (isNullPointer(fams.valueText())) return;
-    const auto family = [&fams] { return show(fams.valueText()); };
+    if (isNullPointer(person.valueOf(fams))) return;
+    const auto family = [&] { return show(person.valueOf(fams)); };
     const ZQGedcomFamRecord* named = familyNamedBy(link, fams);
     const auto roles = rolesIn(named);
     if (roles.count[kHusb] > 0 && sexOf() != 1)
@@ -488,19 +490,19 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     const auto reportSex = [&](const char* role, int32_t wanted, const char* wantedName, const char* otherName) {
       if (sexOf() == wanted) return;
       if (sexOf() != 0)
-        addProblemTo(errors, ZQProblemSeverity::Error, "sex-conflict", fams.lineNumber, key,
+        addProblemTo(errors, ZQProblemSeverity::Error, "sex-conflict", person.lineNumberOf(fams), key,
                      fmt::format("{} is the {} in {} but is recorded as {}", who(), role, fam(), otherName));
       else
-        addProblemTo(errors, ZQProblemSeverity::Warning, "sex-conflict", fams.lineNumber, key,
+        addProblemTo(errors, ZQProblemSeverity::Warning, "sex-conflict", person.lineNumberOf(fams), key,
                      fmt::format("{} is the {} in {} but is not recorded as {}", who(), role, fam(), wantedName));
     };
     if (roles.count[kHusb] > 0) reportSex("husband", 1, "male", "female");
     if (roles.count[kWife] > 0) reportSex("wife", 2, "female", "male");
     if (roles.count[kChil] > 0)
-      addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", fams.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Error, "wrong-role", person.lineNumberOf(fams), key,
                    fmt::format("{} is a spouse in {}, but {} lists {} as a child", who(), fam(), fam(), who()));
     if (roles.total() == 0)
-      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", fams.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", person.lineNumberOf(fams), key,
                    fmt::format("{} is a spouse in {}, but {} lists {} neither as husband nor as wife", who(), fam(),
                                fam(), who()));
     reportRoles(fams, *named, roles);
@@ -510,7 +512,7 @@ void ZQGedcomRecordSet::checkPerson(uint32_t number, ZQGedcomErrors* errors) con
     if (!citation.links || citation.tag != LinkTag::Sour) continue;
     if (keys_.firstOfKind(Kind::Sour, citation.target) != ZQGedcomKeyTable::kNone) continue;
     addError(errors, ZQGedcomErrorUndefinedKey, citation.lineNumber,
-             message("SOUR {} does not exist", show(*person.lines()[citation.line].valueText())));
+             message("SOUR {} does not exist", show(*person.valueOf(person.lines()[citation.line]))));
   }
 }
 
@@ -561,15 +563,15 @@ void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) con
   // a wrong role, so only a missing link back and repeated links are left.
   const auto reportLinks = [&](const Line& line, const ZQGedcomIndiRecord* person, const char* role,
                                const char* linkBack, const ZQGedcomRecordLinkIndex::Match& links) {
-    if (!errors || isNullPointer(line.valueText())) return;  // 7.0's @VOID@ names no one, rightly
+    if (!errors || isNullPointer(family.valueOf(line))) return;  // 7.0's @VOID@ names no one, rightly
     if (!person) return reportNotALink(family, line, errors);
     if (links.total() == 1) return;
     const std::string who = utf8(person->key());
     if (links.total() == 0)
-      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", line.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Error, "link-not-returned", family.lineNumberOf(line), key,
                    fmt::format("{} lists {} as {}, but {} has no {} {}", fam(), who, role, who, linkBack, fam()));
     if (links.total() > 1 && !seenBefore(namingTwice, person))
-      addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", line.lineNumber, key,
+      addProblemTo(errors, ZQProblemSeverity::Error, "multiple-roles", family.lineNumberOf(line), key,
                    fmt::format("{} names {} {} times: {}", who, fam(), links.total(), roleCounts(links, kLinkNames, 2)));
   };
   // The person a HUSB, WIFE or CHIL link names, and the links by which it names the family.
@@ -585,11 +587,11 @@ void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) con
   const auto forEachLink = [&](LinkTag tag, auto visit) { forEachLevel1Link(family, familyLinks, tag, visit); };
 
   forEachLink(LinkTag::Husb, [&](const Link& link, const Line& husb) {
-    const auto person = [&husb] { return show(husb.valueText()); };
-    if (isNullPointer(husb.valueText())) return;  // GEDCOM 7.0's @VOID@: no husband, rightly
+    const auto person = [&] { return show(family.valueOf(husb)); };
+    if (isNullPointer(family.valueOf(husb))) return;  // GEDCOM 7.0's @VOID@: no husband, rightly
     const ZQGedcomIndiRecord* husband = personNamedBy(link);
     if (!husband) {
-      addError(errors, ZQGedcomErrorUndefinedKey, husb.lineNumber, message("INDI {} undefined", person()));
+      addError(errors, ZQGedcomErrorUndefinedKey, family.lineNumberOf(husb), message("INDI {} undefined", person()));
       reportLinks(husb, nullptr, "husband", "FAMS", {});
       return;
     }
@@ -603,7 +605,7 @@ void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) con
     reportLinks(husb, husband, "husband", "FAMS", links);
   });
   forEachLink(LinkTag::Wife, [&](const Link& link, const Line& wife) {
-    const auto person = [&wife] { return show(wife.valueText()); };
+    const auto person = [&] { return show(family.valueOf(wife)); };
     const ZQGedcomIndiRecord* named = personNamedBy(link);
     const auto links = linksOf(named);
     if (links.count[kFamc] > 0)
@@ -612,7 +614,7 @@ void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) con
     reportLinks(wife, named, "wife", "FAMS", links);
   });
   forEachLink(LinkTag::Chil, [&](const Link& link, const Line& chil) {
-    const auto person = [&chil] { return show(chil.valueText()); };
+    const auto person = [&] { return show(family.valueOf(chil)); };
     const ZQGedcomIndiRecord* named = personNamedBy(link);
     const auto links = linksOf(named);
     if (links.count[kFams] > 0)
@@ -624,6 +626,6 @@ void ZQGedcomRecordSet::checkFamily(uint32_t number, ZQGedcomErrors* errors) con
     if (!citation.links || citation.tag != LinkTag::Sour) continue;
     if (keys_.firstOfKind(Kind::Sour, citation.target) != ZQGedcomKeyTable::kNone) continue;
     addObject(errors, message("INDI {} has SOUR {} that does not exist", show(key),
-                              show(*family.lines()[citation.line].valueText())));
+                              show(*family.valueOf(family.lines()[citation.line]))));
   }
 }

@@ -25,7 +25,7 @@ ZQGedcomFamRecord* famForLink(const ZQGedcomRecordSet& set, ZQOptTextView value)
 void appendIndis(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record, ZQTextView tag,
                  std::vector<ZQGedcomIndiRecord*>& out) {
   record.forEachChild(tag, [&](const Line& line) {
-    if (ZQGedcomIndiRecord* indi = indiForLink(set, line.valueText())) out.push_back(indi);
+    if (ZQGedcomIndiRecord* indi = indiForLink(set, record.valueOf(line))) out.push_back(indi);
   });
 }
 
@@ -33,7 +33,7 @@ std::vector<ZQGedcomFamRecord*> famsForLinks(const ZQGedcomRecordSet& set, const
                                              ZQTextView tag) {
   std::vector<ZQGedcomFamRecord*> fams;
   record.forEachChild(tag, [&](const Line& line) {
-    if (ZQGedcomFamRecord* fam = famForLink(set, line.valueText())) fams.push_back(fam);
+    if (ZQGedcomFamRecord* fam = famForLink(set, record.valueOf(line))) fams.push_back(fam);
   });
   return fams;
 }
@@ -117,7 +117,7 @@ std::vector<ZQGedcomIndiRecord*> ZQGedcomRecordSet::indisWithName(const ZQOptTex
     if (!indi) continue;
     bool matches = false;
     indi->forEachChild(u"NAME", [&](const Line& line) {
-      matches = matches || ZQGedcomName::containPartial(partial, ZQGedcomName(line.valueText()));
+      matches = matches || ZQGedcomName::containPartial(partial, ZQGedcomName(indi->valueOf(line)));
     });
     if (matches) found.push_back(indi);
   }

@@ -25,8 +25,9 @@ class ZQGedcomSource {
  protected:
   // Builds the record set from the whole text (absent gives a set without
   // records); it reports into this source's error list. With an owner that
-  // keeps the text alive, the loaded lines refer into the text.
-  void readString(const ZQOptText& text, std::shared_ptr<const void> textOwner = nullptr);
+  // keeps the text alive, the loaded lines refer into the text;
+  // `releaseText`: see ZQGedcomRecord::gedcomRecordsFromText.
+  void readString(const ZQOptText& text, std::shared_ptr<const void> textOwner = nullptr, bool releaseText = false);
   void releaseRecordSet();
 
  private:

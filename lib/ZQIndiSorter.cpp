@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -26,6 +27,11 @@ class TextIds {
     auto [found, added] = ids_.try_emplace(text, static_cast<uint32_t>(texts_.size()));
     if (added) texts_.push_back(text);
     return found->second;
+  }
+  // idOf a text that does not last: a new one is copied into `kept` first.
+  uint32_t idOfCopy(ZQTextView text, std::deque<ZQText>& kept) {
+    const auto found = ids_.find(text);
+    return found != ids_.end() ? found->second : idOf(kept.emplace_back(text));
   }
   const std::vector<ZQTextView>& texts() const { return texts_; }
 
@@ -75,6 +81,7 @@ struct RangeKeys {
   TextIds names;
   TextIds years;
   std::vector<ZQText> yearTexts;  // the computed years, which the year ids view
+  std::deque<ZQText> joinedSurnames;  // the surnames of several runs, which the name ids view
   std::vector<uint32_t> later;
 };
 
@@ -94,6 +101,8 @@ void gatherRange(const std::vector<ZQGedcomIndiRecord*>& persons, size_t begin, 
       }
     }
   }
+  std::vector<ZQTextView> parts;
+  ZQText joinedSurname;
   for (size_t i = begin; i < end; ++i) {
     SortEntry& entry = entries[i];
     entry.person = persons[i];
@@ -103,13 +112,16 @@ void gatherRange(const std::vector<ZQGedcomIndiRecord*>& persons, size_t begin, 
       const uint32_t year = yearOf[i - begin];
       entry.year = year ? keys.years.idOf(keys.yearTexts[year - 1]) : kNoYear;
     }
-    const ZQGedcomName* name = entry.person->gedcomName();
-    const std::vector<ZQText>* parts = name ? name->parts() : nullptr;
-    if (!parts) continue;
+    // The name's parts as gedcomName() has them, read in place from the
+    // value: a sort of every person makes and keeps no parse.
+    const int32_t surnameIndex =
+        ZQGedcomName::partsInPlace(entry.person->firstChildValue(u"NAME"), parts, joinedSurname);
+    if (parts.empty()) continue;
     entry.laterBegin = static_cast<uint32_t>(keys.later.size());
-    for (size_t p = 0; p < parts->size(); ++p) {
-      const uint32_t id = keys.names.idOf((*parts)[p]) + 1;
-      if (static_cast<int32_t>(p) == name->surnameIndex()) entry.surname = id;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const bool joined = parts[p].data() == joinedSurname.data();
+      const uint32_t id = (joined ? keys.names.idOfCopy(parts[p], keys.joinedSurnames) : keys.names.idOf(parts[p])) + 1;
+      if (static_cast<int32_t>(p) == surnameIndex) entry.surname = id;
       else if (!entry.firstGiven) entry.firstGiven = id;
       else keys.later.push_back(id);
     }

@@ -97,7 +97,7 @@ std::vector<ZQGedcomIndiRecord*> ZQNameWordSearch::indisIn(const ZQGedcomRecordS
   for (ZQGedcomIndiRecord* person : records.indiRecords()) {
     bool fits = false;
     person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& line) {
-      if (!fits && line.valueText()) fits = matches(*line.valueText());
+      if (!fits && line.hasValue()) fits = matches(*person->valueOf(line));
     });
     if (fits) found.push_back(person);
   }

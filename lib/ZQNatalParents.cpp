@@ -19,7 +19,7 @@ uint32_t firstNamed(const ZQGedcomRecordSet& set, uint32_t number, Tag tag, Kind
     if (link.links) return keys.firstOfKind(kind, link.target);
     // A value that is no cross-reference (or none) was not looked up.
     const ZQGedcomRecord* record = keys.record(number);
-    const ZQOptTextView value = record->lines()[link.line].valueText();
+    const ZQOptTextView value = record->valueOf(record->lines()[link.line]);
     return value ? keys.firstOfKind(kind, keys.numberOf(*value)) : ZQGedcomKeyTable::kNone;
   }
   return ZQGedcomKeyTable::kNone;

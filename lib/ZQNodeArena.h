@@ -38,7 +38,13 @@ class ZQNodeArena {
   void keepText(std::shared_ptr<const void> owner, ZQTextView text);
   // A view of the text that lives as long as the arena: the text itself
   // when it lies in the kept text, else a copy.
-  ZQTextView hold(ZQTextView text) { return liesInKeptText(text) ? text : copy(text); }
+  ZQTextView hold(ZQTextView text) { return textOwner_ && liesIn(text, keptText_) ? text : copy(text); }
+  // Whether `text` lies inside `outer`.
+  static bool liesIn(ZQTextView text, ZQTextView outer) {
+    const auto start = reinterpret_cast<uintptr_t>(outer.data());
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    return at >= start && (at - start) / sizeof(char16_t) + text.size() <= outer.size();
+  }
   // One shared copy of each distinct name (tags repeat all through a file),
   // numbered from 0 in the order first met.
   uint32_t internNumber(ZQTextView name);
@@ -94,11 +100,6 @@ class ZQNodeArena {
 
   std::atomic<size_t> references_{1};
   ListMemory listMemory_{this};
-  bool liesInKeptText(ZQTextView text) const {
-    const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
-    const auto at = reinterpret_cast<uintptr_t>(text.data());
-    return textOwner_ && at >= start && (at - start) / sizeof(char16_t) + text.size() <= keptText_.size();
-  }
 
   std::shared_ptr<const void> textOwner_;
   ZQTextView keptText_;

@@ -24,7 +24,7 @@ void forEachChildOf(const ZQGedcomRecord& record, const Line& parent, Visit visi
 
 ZQOptText childValue(const ZQGedcomRecord& record, const Line& parent, ZQTextView tag) {
   const Line* child = record.firstChild(tag, &parent);
-  return child ? ownedText(child->valueText()) : std::nullopt;
+  return child ? ownedText(record.valueOf(*child)) : std::nullopt;
 }
 
 // Appends a CONC line's value directly and a CONT line's on a line of its
@@ -33,7 +33,7 @@ bool appendContinuation(const ZQGedcomRecord& record, const Line& line, ZQText& 
   const ZQText& tag = record.tagOf(line);
   if (tag != u"CONC" && tag != u"CONT") return false;
   if (tag == u"CONT") text += u'\n';
-  text += line.valueText().value_or(ZQTextView());
+  text += record.valueOf(line).value_or(ZQTextView());
   return true;
 }
 
@@ -42,7 +42,7 @@ bool appendContinuation(const ZQGedcomRecord& record, const Line& line, ZQText& 
 // line they continue instead of one below: CONC and CONT lines right after
 // the line's own lines, at its level, continue it too.
 ZQText joinedText(const ZQGedcomRecord& record, const Line& line) {
-  ZQText text(line.valueText().value_or(ZQTextView()));
+  ZQText text(record.valueOf(line).value_or(ZQTextView()));
   forEachChildOf(record, line, [&](const Line& child) { appendContinuation(record, child, text); });
   const std::span<const Line> all = record.lines();
   const Line* end = all.data() + all.size();
@@ -56,7 +56,7 @@ ZQText joinedText(const ZQGedcomRecord& record, const Line& line) {
 // A NOTE (or SNOTE) line: a link to a note record, or the text itself.
 ZQPersonPage::Note noteOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record, const Line& line) {
   ZQPersonPage::Note note;
-  ZQOptTextView value = line.valueText();
+  ZQOptTextView value = record.valueOf(line);
   if (!value || !line.links()) {
     note.text = joinedText(record, line);
     return note;
@@ -79,7 +79,7 @@ ZQPersonPage::Event eventOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& 
   ZQPersonPage::Event event;
   event.tag = record.tagOf(line);
   event.label = ZQText(ZQEventLabels::labelOf(event.tag).value_or(event.tag));
-  if (line.valueText()) event.value = joinedText(record, line);
+  if (line.hasValue()) event.value = joinedText(record, line);
   event.type = childValue(record, line, u"TYPE");
   event.date = childValue(record, line, u"DATE");
   event.place = childValue(record, line, u"PLAC");
@@ -88,7 +88,7 @@ ZQPersonPage::Event eventOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& 
   forEachChildOf(record, line, [&](const Line& child) {
     if (isNoteTag(record.tagOf(child))) event.notes.push_back(noteOf(set, record, child));
   });
-  event.line = line.lineNumber;
+  event.line = record.lineNumberOf(line);
   return event;
 }
 
@@ -104,8 +104,8 @@ bool isEventLine(const ZQGedcomRecord& record, const Line& line) {
 ZQPersonPage::Source sourceOf(const ZQGedcomRecordSet& set, const ZQGedcomRecord& record, const Line& line) {
   ZQPersonPage::Source source;
   source.page = childValue(record, line, u"PAGE");
-  source.line = line.lineNumber;
-  ZQOptTextView value = line.valueText();
+  source.line = record.lineNumberOf(line);
+  ZQOptTextView value = record.valueOf(line);
   if (!value || !line.links()) {
     if (value) source.title = joinedText(record, line);
     return source;
@@ -126,12 +126,12 @@ std::vector<ZQPersonPage::Person> personsOf(const ZQGedcomRecordSet& set, const 
                                             std::initializer_list<ZQTextView> tags, ZQTextView except) {
   std::vector<ZQPersonPage::Person> persons;
   for (const Line& line : family.lines()) {
-    if (line.level != 1 || !line.valueText()) continue;
+    if (line.level != 1 || !line.hasValue()) continue;
     const ZQText& tag = family.tagOf(line);
     bool wanted = false;
     for (ZQTextView each : tags) wanted = wanted || tag == each;
-    if (!wanted || *line.valueText() == except) continue;
-    persons.push_back(personOnPage(set, *line.valueText()));
+    if (!wanted || *family.valueOf(line) == except) continue;
+    persons.push_back(personOnPage(set, *family.valueOf(line)));
   }
   return persons;
 }
@@ -160,21 +160,21 @@ std::vector<ZQPersonPage::Person> halfSiblingsOf(const ZQGedcomRecordSet& set, c
 ZQPersonPage::ParentFamily parentFamilyOf(const ZQGedcomRecordSet& set, const ZQGedcomIndiRecord& person,
                                           const Line& famc) {
   ZQPersonPage::ParentFamily shown;
-  shown.family = ZQText(*famc.valueText());
+  shown.family = ZQText(*person.valueOf(famc));
   shown.pedigree = childValue(person, famc, u"PEDI");
-  const ZQGedcomFamRecord* family = set.famWithKey(*famc.valueText());
+  const ZQGedcomFamRecord* family = set.famWithKey(*person.valueOf(famc));
   if (!family) {
     shown.missing = true;
     return shown;
   }
   // The first HUSB and the first WIFE are father and mother; the rest follow.
   for (const Line& line : family->lines()) {
-    if (line.level != 1 || !line.valueText()) continue;
+    if (line.level != 1 || !line.hasValue()) continue;
     const ZQText& tag = family->tagOf(line);
     if (tag != u"HUSB" && tag != u"WIFE") continue;
     std::optional<ZQPersonPage::Person>& role = tag == u"HUSB" ? shown.father : shown.mother;
-    if (role) shown.otherParents.push_back(personOnPage(set, *line.valueText()));
-    else role = personOnPage(set, *line.valueText());
+    if (role) shown.otherParents.push_back(personOnPage(set, *family->valueOf(line)));
+    else role = personOnPage(set, *family->valueOf(line));
   }
   const ZQTextView self = person.key() ? ZQTextView(*person.key()) : ZQTextView();
   shown.siblings = personsOf(set, *family, {u"CHIL"}, self);
@@ -185,8 +185,8 @@ ZQPersonPage::ParentFamily parentFamilyOf(const ZQGedcomRecordSet& set, const ZQ
 ZQPersonPage::SpouseFamily spouseFamilyOf(const ZQGedcomRecordSet& set, const ZQGedcomIndiRecord& person,
                                           const Line& fams) {
   ZQPersonPage::SpouseFamily shown;
-  shown.family = ZQText(*fams.valueText());
-  const ZQGedcomFamRecord* family = set.famWithKey(*fams.valueText());
+  shown.family = ZQText(*person.valueOf(fams));
+  const ZQGedcomFamRecord* family = set.famWithKey(*person.valueOf(fams));
   if (!family) {
     shown.missing = true;
     return shown;
@@ -201,7 +201,7 @@ ZQPersonPage::SpouseFamily spouseFamilyOf(const ZQGedcomRecordSet& set, const ZQ
   if (const Line* marriage = family->firstChild(u"MARR")) shown.marriage = eventOf(set, *family, *marriage);
   // Files often say "1 DIV N" for a marriage that did not end in divorce.
   const Line* divorce = family->firstChild(u"DIV");
-  if (divorce && !isNo(divorce->valueText())) shown.divorce = eventOf(set, *family, *divorce);
+  if (divorce && !isNo(family->valueOf(*divorce))) shown.divorce = eventOf(set, *family, *divorce);
   shown.children = personsOf(set, *family, {u"CHIL"}, ZQTextView());
   return shown;
 }
@@ -226,7 +226,7 @@ std::optional<ZQPersonPage> ZQPersonPage::of(const ZQGedcomRecordSet& set, ZQTex
 
 ZQPersonPage ZQPersonPage::of(const ZQGedcomRecordSet& set, const ZQGedcomIndiRecord& person) {
   ZQPersonPage page;
-  page.key = person.key().value_or(ZQText());
+  page.key = person.key().value_or(ZQTextView());
   // A family named twice by the person is shown once: a file that repeats
   // a link to a large family would otherwise repeat all of it.
   std::unordered_set<ZQTextView> parentFamilies;
@@ -238,18 +238,18 @@ ZQPersonPage ZQPersonPage::of(const ZQGedcomRecordSet& set, const ZQGedcomIndiRe
     if (tag == u"SOUR") page.sources.push_back(sourceOf(set, person, line));
     if (line.level != 1) continue;
     if (tag == u"NAME") {
-      ZQText name(line.valueText().value_or(ZQTextView()));
+      ZQText name(person.valueOf(line).value_or(ZQTextView()));
       if (page.name) page.otherNames.push_back(std::move(name));
       else page.name = std::move(name);
     } else if (tag == u"SEX") {
-      if (!page.sex) page.sex = ownedText(line.valueText());
+      if (!page.sex) page.sex = ownedText(person.valueOf(line));
     } else if (isNoteTag(tag)) {
       page.notes.push_back(noteOf(set, person, line));
     } else if (tag == u"FAMC") {
-      if (line.valueText() && parentFamilies.insert(*line.valueText()).second)
+      if (line.hasValue() && parentFamilies.insert(*person.valueOf(line)).second)
         page.parents.push_back(parentFamilyOf(set, person, line));
     } else if (tag == u"FAMS") {
-      if (line.valueText() && spouseFamilies.insert(*line.valueText()).second)
+      if (line.hasValue() && spouseFamilies.insert(*person.valueOf(line)).second)
         page.families.push_back(spouseFamilyOf(set, person, line));
     } else if (isEventLine(person, line)) {
       page.events.push_back(eventOf(set, person, line));

@@ -100,7 +100,7 @@ ZQPersonPage::Person personOnPage(const ZQGedcomRecordSet& set, ZQTextView key);
 // chart (any struct with those four members) from the person.
 template <typename Entry>
 void describePerson(Entry& entry, const ZQGedcomIndiRecord& person) {
-  entry.key = person.key().value_or(ZQText());
+  entry.key = person.key().value_or(ZQTextView());
   // As the person table's name column shows it.
   entry.name = person.nameSurnameFirst(true, false, 64);
   entry.birthYear = person.birthYear();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // AddressSanitizer and ThreadSanitizer reserve more address space than any
 // memory limit of a test leaves, so tests under such a limit skip there.
@@ -28,6 +29,16 @@
 inline ZQText u16(std::string_view utf8) { return fromUtf8(utf8); }
 inline std::string u8(ZQTextView text) { return toUtf8(text); }
 inline std::string u8opt(ZQOptTextView text) { return text ? toUtf8(*text) : std::string("<absent>"); }
+
+// The lines of a text cut at "\n", as views into it.
+inline std::vector<ZQTextView> linesAtNewlines(const ZQText& text) {
+  std::vector<ZQTextView> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find(u'\n', start)) != ZQText::npos; start = end + 1)
+    lines.push_back(ZQTextView(text).substr(start, end - start));
+  lines.push_back(ZQTextView(text).substr(start));
+  return lines;
+}
 
 // The folder of real files made by other programs, or empty when it is not
 // beside the repository.

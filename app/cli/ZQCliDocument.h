@@ -27,7 +27,7 @@ class ZQCliDocument {
   const ZQGedcomRecordSet* recordSet() const { return file_.recordSet(); }
 
  private:
-  explicit ZQCliDocument(const std::string& path) : file_(path) {}
+  explicit ZQCliDocument(const std::string& path) : file_(path, nullptr, ZQGedcomFile::DecodedText::GivenBack) {}
 
   ZQGedcomFile file_;
 };

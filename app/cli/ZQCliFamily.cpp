@@ -25,7 +25,7 @@ void addPersonLines(ZQText& out, ZQTextView label, const std::vector<ZQGedcomInd
 }
 
 void addFamilyLines(ZQText& out, ZQTextView label, const std::vector<ZQGedcomFamRecord*>& families) {
-  for (const ZQGedcomFamRecord* family : families) addLine(out, label, family->key().value_or(ZQText()));
+  for (const ZQGedcomFamRecord* family : families) addLine(out, label, family->key().value_or(ZQTextView()));
 }
 
 }  // namespace

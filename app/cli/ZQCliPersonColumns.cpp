@@ -7,7 +7,7 @@ ZQOptText cliPersonName(const ZQGedcomIndiRecord& person) {
 }
 
 ZQText cliPersonColumns(const ZQGedcomIndiRecord& person) {
-  ZQText columns = person.key().value_or(ZQText());
+  ZQText columns(person.key().value_or(ZQTextView()));
   columns += u'\t';
   columns += cliPersonName(person).value_or(ZQText());
   return columns;

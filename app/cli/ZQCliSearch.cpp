@@ -32,8 +32,7 @@ int cliSearch(const ZQCliCommand& command, const ZQCliArgs& args) {
   ZQCliRowWriter writer(*format, {"key", "name"}, parsed.has("--header"));
   for (const ZQGedcomIndiRecord* person : found) {
     const ZQOptText name = cliPersonName(*person);
-    const ZQOptText& key = person->key();
-    const ZQOptTextView cells[] = {key ? ZQTextView(*key) : ZQTextView(), name};
+    const ZQOptTextView cells[] = {person->key().value_or(ZQTextView()), name};
     writer.addRow(cells);
   }
   writer.finish();

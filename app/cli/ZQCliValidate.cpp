@@ -50,7 +50,7 @@ void writeLine(ZQCliOutput& out, const ZQGedcomRecord& record, const ZQGedcomLin
     out.plain(' ');
   }
   out.text(record.tagOf(line));
-  if (const ZQOptTextView value = line.valueText()) {
+  if (const ZQOptTextView value = record.valueOf(line)) {
     out.plain(' ');
     out.text(*value);
   }
@@ -97,7 +97,7 @@ void appendListing(std::string& listing, const ZQGedcomRecord& record, ZQRecordL
       listing += ' ';
     }
     appendEscaped(listing, record.tagOf(line));
-    if (const ZQOptTextView value = line.valueText()) {
+    if (const ZQOptTextView value = record.valueOf(line)) {
       listing += ' ';
       appendEscaped(listing, *value);
     }

@@ -63,7 +63,7 @@ std::unique_ptr<ZQGedcomFile> ZQQtWindowPort::loadFile(const ZQText& path) {
 
   worker_ = std::thread([this, load, path] {
     try {
-      load->file = std::make_unique<ZQGedcomFile>(toUtf8(path), &load->stop);
+      load->file = std::make_unique<ZQGedcomFile>(toUtf8(path), &load->stop, ZQGedcomFile::DecodedText::GivenBack);
       load->outOfMemory = load->file->ranOutOfMemory();
     } catch (const std::bad_alloc&) {
       load->file.reset();

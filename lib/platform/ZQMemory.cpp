@@ -80,6 +80,17 @@ void ZQMemory::preferHugePages(void* data, size_t size) {
   (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+void ZQMemory::releasePages(const void* data, size_t size) {
+  if (!data) return;
+  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  // Only the pages wholly inside: the parts of the first and last pages
+  // outside the range are someone else's.
+  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
+  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
+  if (end <= start) return;
+  (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 void ZQMemory::growHeapInLargeSteps() {
   // Address space only: what is never written is never taken from the system.
   constexpr int kHeapStep = 64 << 20;

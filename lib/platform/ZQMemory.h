@@ -38,6 +38,11 @@ class ZQMemory {
   // where the system does not offer it.
   static void populateSideBySide(void* data, size_t size);
 
+  // Gives the whole pages inside this range back to the system, which
+  // reads them as zeros if they are ever read again: for a part of a large
+  // buffer that nobody reads any more while the rest of it is still in use.
+  static void releasePages(const void* data, size_t size);
+
   // Resizes a string that is about to be filled, its new memory given
   // huge pages. A large new part is cleared in ranges side by side, which
   // also takes its pages from the system: cleared by the string on one

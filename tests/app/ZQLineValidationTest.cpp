@@ -31,7 +31,7 @@ std::vector<std::string> lineListing(const ZQGedcomRecord& record) {
     std::string text = std::to_string(line.level) + " ";
     if (const ZQOptTextView key = record.lineTable()->keyOf(line)) text += u8(*key) + " ";
     text += u8(record.tagOf(line));
-    if (line.valueText()) text += " " + u8(*line.valueText());
+    if (line.hasValue()) text += " " + u8(*record.valueOf(line));
     listing.push_back((code ? u8(*code) : std::string("-")) + "\t" + std::string(2 * shape.depth(i), ' ') + text);
   }
   return listing;

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "CliRun.h"
@@ -197,50 +198,89 @@ std::string manyPersons(int persons) {
   return text + "0 TRLR\n";
 }
 
+// One person with `notes` NOTE lines. The load keeps a few dozen bytes a
+// line; writing the record makes its tree and its whole text, clearly more
+// than the load took, so a band of limits runs out after the load.
+std::string widePerson(int notes) {
+  std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME W /P/\n";
+  for (int n = 0; n < notes; ++n) text += "1 NOTE w\n";
+  return text + "0 TRLR\n";
+}
+
+enum class MemoryOutcome { Through, LoadRanOut, LaterStepRanOut };
+
+// Runs a command (its file second) under `megabytes` of address space, on
+// two cores: with a thread per core the load's threads would reserve most
+// of the address space, and what the later steps add would shrink. A run
+// that fails must say which step ran out of memory, after the load's own
+// report when it was the load.
+void runUnderLimit(const std::vector<std::string>& args, rlim_t megabytes, MemoryOutcome& outcome) {
+  SCOPED_TRACE(args[0] + " under " + std::to_string(megabytes) + " MB");
+  const bool logOnOutput = args[0] == "load";
+  const LimitedRun run = runLimited(args, 60, megabytes << 20, logOnOutput, true);
+  ASSERT_TRUE(run.exited) << "killed by signal " << run.status << "\n"
+                          << run.err.substr(run.err.size() - std::min<size_t>(run.err.size(), 300));
+  outcome = MemoryOutcome::Through;
+  if (run.status == 0) return;
+  EXPECT_EQ(run.status, 1);
+  const std::string prefix = "fernlow-cli: not enough memory to ";
+  const size_t message = run.err.rfind(prefix);
+  ASSERT_NE(message, std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\n"));
+  outcome = MemoryOutcome::LaterStepRanOut;
+  if (run.err.compare(message, std::string::npos, prefix + "read " + args[1] + "\n") == 0) {
+    outcome = MemoryOutcome::LoadRanOut;
+    const std::string& log = logOnOutput ? run.out : run.err;
+    EXPECT_NE(log.find("cantReadSource"), std::string::npos);
+  }
+}
+
 }  // namespace
 
 TEST(ZQCliLimits, RunningOutOfMemoryIsAMessage) {
 #if defined(FERNLOW_SANITIZER_RESERVES_ADDRESS_SPACE)
   GTEST_SKIP() << "the sanitizer needs more address space than any limit leaves";
 #endif
-  TempPath file("many.ged");
-  writeFile(file.path, manyPersons(100000));
+  TempPath many("many.ged");
+  writeFile(many.path, manyPersons(100000));
+  TempPath wide("wide.ged");
+  writeFile(wide.path, widePerson(300000));
   const std::vector<std::vector<std::string>> commands = {
-      {"load", file.path},
-      {"table", file.path, "--validate", "--click", "name", "--click", "birthPlace"},
-      {"validate", file.path},
-      {"outline", file.path, "@I5@", "--validate", "--expand-all"},
+      {"load", many.path},
+      {"table", many.path, "--validate", "--click", "name", "--click", "birthPlace"},
+      {"validate", many.path},
+      {"outline", many.path, "@I5@", "--validate", "--expand-all"},
+      {"record", wide.path, "@I1@"},
   };
-  const std::string prefix = "fernlow-cli: not enough memory to ";
-  bool loadRanOut = false;
-  bool laterStepRanOut = false;
+  std::set<MemoryOutcome> seen;
   for (const std::vector<std::string>& args : commands) {
-    // Limits rising in small steps until the command gets through: what a
-    // later step takes beyond the load is a narrow band of limits now.
-    for (rlim_t megabytes = 200; megabytes <= 1500; megabytes += 20) {
-      SCOPED_TRACE(args[0] + " under " + std::to_string(megabytes) + " MB");
-      // On two cores: with a thread per core the load's threads reserve
-      // most of the address space, and what the later steps add shrinks to
-      // a band the steps of 20 MB could miss.
-      const LimitedRun run = runLimited(args, 60, megabytes << 20, true, true);
-      ASSERT_TRUE(run.exited) << "killed by signal " << run.status << "\n" << run.err.substr(run.err.size() - std::min<size_t>(run.err.size(), 300));
-      if (run.status == 0) break;
-      EXPECT_EQ(run.status, 1);
-      const size_t message = run.err.rfind(prefix);
-      ASSERT_NE(message, std::string::npos) << run.err;
-      EXPECT_TRUE(run.err.ends_with("\n"));
-      if (run.err.compare(message, std::string::npos, prefix + "read " + file.path + "\n") == 0) {
-        loadRanOut = true;
-        // The load's own report stays in the log before the message.
-        const std::string& log = args[0] == "load" ? run.out : run.err;
-        EXPECT_NE(log.find("cantReadSource"), std::string::npos);
-      } else {
-        laterStepRanOut = true;
-      }
+    // Limits rising in steps of 32 MB until the command gets through, the
+    // lowest limit it gets through then found to the megabyte, and a few
+    // limits just below that: what a later step takes beyond the load may
+    // be only a few megabytes, a band that fixed steps would miss.
+    constexpr rlim_t kStep = 32;
+    rlim_t failing = 0;
+    rlim_t through = 0;
+    MemoryOutcome outcome{};
+    for (rlim_t megabytes = 96; megabytes <= 1504 && !through; megabytes += kStep) {
+      ASSERT_NO_FATAL_FAILURE(runUnderLimit(args, megabytes, outcome));
+      seen.insert(outcome);
+      (outcome == MemoryOutcome::Through ? through : failing) = megabytes;
+    }
+    if (!through || !failing) continue;
+    while (through - failing > 1) {
+      const rlim_t middle = failing + (through - failing) / 2;
+      ASSERT_NO_FATAL_FAILURE(runUnderLimit(args, middle, outcome));
+      seen.insert(outcome);
+      (outcome == MemoryOutcome::Through ? through : failing) = middle;
+    }
+    for (const rlim_t below : {2, 4}) {
+      ASSERT_NO_FATAL_FAILURE(runUnderLimit(args, through - below, outcome));
+      seen.insert(outcome);
     }
   }
-  EXPECT_TRUE(loadRanOut);
-  EXPECT_TRUE(laterStepRanOut);
+  EXPECT_TRUE(seen.contains(MemoryOutcome::LoadRanOut));
+  EXPECT_TRUE(seen.contains(MemoryOutcome::LaterStepRanOut));
 }
 
 TEST(ZQCliLimits, TheLogOfRandomBytesTakesAFewBuffers) {

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The lines of a text cut at "\n", as views into it.
-std::vector<ZQTextView> linesOf(const ZQText& text) {
-  std::vector<ZQTextView> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find(u'\n', start)) != ZQText::npos; start = end + 1)
-    lines.push_back(ZQTextView(text).substr(start, end - start));
-  lines.push_back(ZQTextView(text).substr(start));
-  return lines;
-}
-
 const char* kindOf(const ZQGedcomRecord& record) {
   if (dynamic_cast<const ZQGedcomIndiRecord*>(&record)) return "indi";
   if (dynamic_cast<const ZQGedcomFamRecord*>(&record)) return "fam";
@@ -121,7 +111,7 @@ TEST(ZQGedcomRecordGrouping, Cases) {
   for (const GroupingCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const ZQText text = u16(c.text);
-    const std::vector<ZQTextView> lines = linesOf(text);
+    const std::vector<ZQTextView> lines = linesAtNewlines(text);
     ZQGedcomErrors errors;
     ZQLogCapture log;
     std::optional<ZQGedcomRecordList> records = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, c.maxCount, &errors);
@@ -140,7 +130,7 @@ TEST(ZQGedcomRecordGrouping, AbsentOrEmptyListGivesNoList) {
 
 TEST(ZQGedcomRecordGrouping, WithoutErrorListOnlyItsOwnLinesAreLogged) {
   const ZQText text = u"0 HEAD\n1 X\n3 DATE x";
-  const std::vector<ZQTextView> lines = linesOf(text);
+  const std::vector<ZQTextView> lines = linesAtNewlines(text);
   ZQLogCapture log;
   auto records = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr);
   ASSERT_TRUE(records.has_value());
@@ -150,7 +140,7 @@ TEST(ZQGedcomRecordGrouping, WithoutErrorListOnlyItsOwnLinesAreLogged) {
 
 TEST(ZQGedcomRecordGrouping, DroppedLinesAreReleased) {
   const ZQText text = u"1 NAME a\n2 GIVN a\n0 HEAD\n-1 X\n3 Y z\n0 TRLR";
-  const std::vector<ZQTextView> lines = linesOf(text);
+  const std::vector<ZQTextView> lines = linesAtNewlines(text);
   ZQLogCapture log;
   const int64_t before = ZQNode::numAllocated() - ZQNode::numDeallocated();
   {
@@ -166,7 +156,7 @@ TEST(ZQGedcomRecordGrouping, VeryDeepRecordLoadsAndReleases) {
   constexpr int kDepth = 200000;
   for (int level = 1; level <= kDepth; ++level) text += fromUtf8(fmt::format("{} NOTE x\n", level));
   text += u"0 TRLR";
-  const std::vector<ZQTextView> lines = linesOf(text);
+  const std::vector<ZQTextView> lines = linesAtNewlines(text);
   auto records = ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr);
   ASSERT_TRUE(records.has_value());
   ASSERT_EQ(records->size(), 2u);

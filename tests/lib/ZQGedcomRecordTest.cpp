@@ -14,11 +14,7 @@ namespace {
 // Groups a text cut at "\n" into records.
 ZQGedcomRecordList recordsOf(const char* utf8) {
   const ZQText text = u16(utf8);
-  std::vector<ZQTextView> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find(u'\n', start)) != ZQText::npos; start = end + 1)
-    lines.push_back(ZQTextView(text).substr(start, end - start));
-  lines.push_back(ZQTextView(text).substr(start));
+  const std::vector<ZQTextView> lines = linesAtNewlines(text);
   return std::move(*ZQGedcomRecord::gedcomRecordsFromStrings(&lines, nullptr));
 }
 

@@ -54,7 +54,7 @@ TEST(ZQNameIndex, IsWhatThePersonsNamesGive) {
   ZQGedcomRecordSet::NameIndex expected;
   for (const ZQGedcomIndiRecord* person : set.indiRecords()) {
     person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& name) {
-      const ZQOptTextView value = name.valueText();
+      const ZQOptTextView value = person->valueOf(name);
       if (!value || value->empty()) return;
       std::vector<ZQTextView>& persons = expected[ZQGedcomName(value).key()];
       if (persons.empty() || persons.back() != *person->key()) persons.push_back(*person->key());

@@ -1,17 +1,20 @@
-// The name key and the display forms read straight from a value must be
-// those of the parsed name for every value, and a person's name, made when
-// first asked for, must be the same one on every thread.
+// The name key, the display forms and the parts read straight from a value
+// must be those of the parsed name for every value, and a person's name,
+// made when first asked for, must be the same one on every thread.
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "ZQGedcomFile.h"
 #include "ZQGedcomIndiRecord.h"
 #include "ZQGedcomName.h"
 #include "ZQGedcomRecordSet.h"
 #include "TestSupport.h"
 #include "platform/ZQDeliverable.h"
+#include "platform/ZQLog.h"
 
 namespace {
 
@@ -37,7 +40,65 @@ void forEveryShortValue(size_t longest, Check check) {
   }
 }
 
+// The parts read in place, checked against the parse: the same parts and
+// surname, each a view of the value but for a joined surname, which a sort
+// must copy to keep. `parts` and `joined` come in holding another name's.
+void expectPartsInPlaceAreTheParse(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joined) {
+  const int32_t surnameIndex = ZQGedcomName::partsInPlace(value, parts, joined);
+  const ZQGedcomName name(value);
+  const std::vector<ZQText> expected = name.parts() ? *name.parts() : std::vector<ZQText>();
+  const bool same = surnameIndex == name.surnameIndex() && std::equal(parts.begin(), parts.end(), expected.begin(),
+                                                                      expected.end());
+  ASSERT_TRUE(same) << "value \"" << u8opt(value) << "\": surname " << surnameIndex << " for "
+                    << name.surnameIndex() << ", " << parts.size() << " parts for " << expected.size() << ", first \""
+                    << (parts.empty() ? "" : u8(parts[0])) << "\"";
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const bool inValue = parts[p].data() >= value->data() && parts[p].data() + parts[p].size() <= value->data() + value->size();
+    const bool inJoined = static_cast<int32_t>(p) == surnameIndex && parts[p].data() == joined.data();
+    ASSERT_TRUE(inValue || inJoined) << "part " << p << " of \"" << u8opt(value) << "\" is a copy";
+  }
+}
+
 }  // namespace
+
+TEST(ZQNameKey, PartsReadInPlaceAreTheParsedNamesParts) {
+  std::vector<ZQTextView> parts;
+  ZQText joined;
+  forEveryShortValue(6, [&](const ZQText& value) { expectPartsInPlaceAreTheParse(ZQTextView(value), parts, joined); });
+  // Longer values: surnames of several runs (joined by single spaces, left
+  // behind for the next name), white beyond ASCII cutting runs, a second
+  // pair of slashes, an empty surname, and an absent value.
+  const char16_t* const kValues[] = {
+      u"John Henry /Smith/ Jr", u"/ van  der   Berg /", u"a b/c d/e f/g h", u"Jean /de\u00a0la\u3000Fontaine/ x",
+      u"\u2028Ann\u2029Mary\u0085/Lee/", u"Lamhfionn //", u"Bo / /", u"/Smith", u"John /Le\x0b Blanc\r",
+      u"\u00c9mile\u00a0/Zola/\u00a0fils", u"//Cher//x//", u"/\u674e/", u"\U0001F600 /\U0001F600 b/",
+  };
+  for (const char16_t* value : kValues) expectPartsInPlaceAreTheParse(ZQTextView(value), parts, joined);
+  expectPartsInPlaceAreTheParse(std::nullopt, parts, joined);
+  expectPartsInPlaceAreTheParse(ZQTextView(), parts, joined);
+}
+
+TEST(ZQNameKey, PartsReadInPlaceOfEveryNameInTheRealFiles) {
+  SKIP_WITHOUT_SHARED_DATA();
+  std::vector<ZQTextView> parts;
+  ZQText joined;
+  size_t names = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sharedDataDir())) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".ged" && extension != ".GED") continue;
+    SCOPED_TRACE(entry.path().string());
+    ZQLogCapture log;
+    const ZQGedcomFile file(entry.path().string());
+    if (!file.recordSet()) continue;
+    for (const ZQGedcomIndiRecord* person : file.recordSet()->indiRecords()) {
+      person->forEachChild(u"NAME", [&](const ZQGedcomRecord::Line& line) {
+        ++names;
+        expectPartsInPlaceAreTheParse(person->valueOf(line), parts, joined);
+      });
+    }
+  }
+  EXPECT_GT(names, size_t{1000});
+}
 
 TEST(ZQNameKey, ReadStraightIsTheParsedNamesKey) {
   forEveryShortValue(6, [](const ZQText& value) {

@@ -218,9 +218,9 @@ TEST(ZQPersonPageTest, ShowsThePersonsOfTheSharedFiles) {
       std::vector<ZQText> named[2];
       for (const ZQGedcomRecord::Line& line : person->lines()) {
         const ZQText& tag = person->tagOf(line);
-        if (line.level != 1 || !line.valueText() || (tag != u"FAMC" && tag != u"FAMS")) continue;
+        if (line.level != 1 || !line.hasValue() || (tag != u"FAMC" && tag != u"FAMS")) continue;
         std::vector<ZQText>& list = named[tag == u"FAMS"];
-        if (std::find(list.begin(), list.end(), *line.valueText()) == list.end()) list.emplace_back(*line.valueText());
+        if (std::find(list.begin(), list.end(), *person->valueOf(line)) == list.end()) list.emplace_back(*person->valueOf(line));
       }
       std::vector<ZQText> shown[2];
       for (const auto& family : page.parents) shown[0].push_back(family.family);
