@@ -3,6 +3,7 @@
 #include "platform/ZQLogOutput.h"
 #include "platform/ZQLogTurns.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -162,6 +163,7 @@ void ZQLogBatch::add(std::string_view line, uint64_t times, bool mayNeedEscape) 
   if (count > 1 && sameText(textOf(runs_[count - 2]), line)) {
     runs_.push_back(Run{runs_[count - 2].start, line.size(), times});
   } else {
+    growOnceWhenLarge(line.size() + 1);
     runs_.push_back(Run{text_.size(), line.size(), times});
     text_ += line;
     text_.push_back('\n');
@@ -171,6 +173,17 @@ void ZQLogBatch::add(std::string_view line, uint64_t times, bool mayNeedEscape) 
     turns_->waitForTurn(turnIndex_);
     writeOut();
   }
+}
+
+void ZQLogBatch::growOnceWhenLarge(size_t more) {
+  // A batch that takes turns holds up to what the turns allow: once it is
+  // large, it takes that room at once, since each doubling of a mapped
+  // buffer copies into fresh pages.
+  if (!turns_ || text_.size() + more <= text_.capacity() || text_.capacity() < ZQMappedAllocator<char>::kMappedSize / 2)
+    return;
+  const size_t held = std::max(turns_->heldBytes(), text_.size() + more);
+  text_.reserve(held);
+  runs_.reserve(held / sizeof(Run) + 1);
 }
 
 template <typename Write>

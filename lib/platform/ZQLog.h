@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ZQMappedAllocator.h"
+
 class ZQLogBatch;
 class ZQLogTurns;
 
@@ -106,6 +108,8 @@ class alignas(64) ZQLogBatch {
   template <typename Write>
   void forEachLine(Write write) const;
 
+  // Makes room for all the batch may hold once it is large; see add().
+  void growOnceWhenLarge(size_t more);
   // How many bytes the batch holds.
   size_t heldBytes() const { return text_.size() + runs_.size() * sizeof(Run); }
 
@@ -122,8 +126,9 @@ class alignas(64) ZQLogBatch {
     uint64_t times;   // how often it came in a row
   };
   std::string_view textOf(const Run& run) const { return std::string_view(text_.data() + run.start, run.length); }
-  std::string text_;
-  std::vector<Run> runs_;
+  // Mapped when large: see ZQMappedAllocator.
+  std::basic_string<char, std::char_traits<char>, ZQMappedAllocator<char>> text_;
+  std::vector<Run, ZQMappedAllocator<Run>> runs_;
   bool needsEscape_ = false;  // whether any line has a control character
   bool wanted_ = true;        // false: the lines would go nowhere, so none is added
   ZQLogTurns* turns_ = nullptr;
