@@ -52,13 +52,11 @@ void ZQGedcomLineTable::add(const ZQGedcomNode::Parts& parts, int32_t lineNumber
 }
 
 void ZQGedcomLineTable::placeValue(ZQTextView value, Line& line) {
-  const auto start = reinterpret_cast<uintptr_t>(keptText_.data());
-  const auto at = reinterpret_cast<uintptr_t>(value.data());
-  const bool inText =
-      value.data() && at >= start && (at - start) / sizeof(char16_t) + value.size() <= keptText_.size();
+  const bool inText = value.data() && keptText_.data() && ZQNodeArena::liesIn(value, keptText_);
   if (inText) {
     noteInText(value);
     if (!base_) base_ = value.data();
+    const auto at = reinterpret_cast<uintptr_t>(value.data());
     const auto from = reinterpret_cast<uintptr_t>(base_);
     if (at >= from && fitsInLine((at - from) / sizeof(char16_t), value.size())) {
       line.valueOffset = static_cast<uint32_t>((at - from) / sizeof(char16_t));
@@ -147,9 +145,8 @@ std::optional<size_t> ZQGedcomLineTable::packInto(ZQTextView stretch) {
   // Values a line cannot place lie beside it as views: such a table (more
   // than 2 G units of text) stays as it is.
   if (treeBuilt_ || !valuesBeside_.empty() || stretch.size() > UINT32_MAX || !inTextInOrder_) return std::nullopt;
-  if (inTextBegin_ && !(ZQNodeArena::liesIn(ZQTextView(inTextBegin_, 0), stretch) &&
-                        ZQNodeArena::liesIn(ZQTextView(inTextBegin_, static_cast<size_t>(inTextEnd_ - inTextBegin_)),
-                                            stretch)))
+  if (inTextBegin_ &&
+      !ZQNodeArena::liesIn(ZQTextView(inTextBegin_, static_cast<size_t>(inTextEnd_ - inTextBegin_)), stretch))
     return std::nullopt;
   // The texts in the text lie in the order of the lines, a line's key
   // before its value, all inside the stretch: each moves towards the start

@@ -46,65 +46,12 @@ ZQText capitalised(ZQTextView text) {
 }  // namespace
 
 ZQGedcomName::ZQGedcomName(ZQOptTextView value) : original_(ownedText(value)) {
-  if (!value) return;
-  // The value is read run by run, a run being characters that are neither
-  // white nor slashes. Before the first slash each run is a part; the runs
-  // up to the next slash, joined by single spaces, are the surname (none
-  // for "//"); after it, slashes only separate parts as white does. A
-  // large file has a name for every person: parts are copied once each,
-  // into a list made once, at about the size they need.
-  const ZQTextView text = *value;
-  const size_t size = text.size();
-  const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
-  const auto runEnd = [&](size_t at) {
-    while (at < size && text[at] != u'/' && !isWhite(text[at])) ++at;
-    return at;
-  };
-  size_t runs = 0;
-  for (size_t at = 0; at < size;) {
-    if (text[at] == u'/' || isWhite(text[at])) {
-      ++at;
-      continue;
-    }
-    ++runs;
-    at = runEnd(at);
-  }
-  parts_.reserve(runs);
-
-  size_t at = 0;
-  while (at < size && text[at] != u'/') {
-    if (isWhite(text[at])) {
-      ++at;
-      continue;
-    }
-    const size_t end = runEnd(at);
-    parts_.emplace_back(text.substr(at, end - at));
-    at = end;
-  }
-  if (at == size) return;
-  ++at;  // the opening slash
-  while (at < size && isWhite(text[at])) ++at;
-  if (at < size && text[at] != u'/') {
-    ZQText& surname = parts_.emplace_back();
-    while (at < size && text[at] != u'/') {
-      const size_t end = runEnd(at);
-      if (!surname.empty()) surname += u' ';
-      surname.append(text.substr(at, end - at));
-      at = end;
-      while (at < size && isWhite(text[at])) ++at;
-    }
-    surnameIndex_ = static_cast<int32_t>(parts_.size()) - 1;
-  }
-  ++at;  // the closing slash, if any
-  while (at < size) {
-    if (text[at] == u'/' || isWhite(text[at])) {
-      ++at;
-      continue;
-    }
-    const size_t end = runEnd(at);
-    parts_.emplace_back(text.substr(at, end - at));
-    at = end;
-  }
+  // The parts as partsInPlace reads them, each copied once into a list made
+  // at its size: a large file has a name for every person.
+  std::vector<ZQTextView> parts;
+  ZQText joinedSurname;
+  surnameIndex_ = partsInPlace(value, parts, joinedSurname);
+  parts_.assign(parts.begin(), parts.end());
 }
 
 ZQOptText ZQGedcomName::surname() const {
@@ -195,9 +142,10 @@ ZQText ZQGedcomName::keyOf(ZQOptTextView value) {
 int32_t ZQGedcomName::partsInPlace(ZQOptTextView value, std::vector<ZQTextView>& parts, ZQText& joinedSurname) {
   parts.clear();
   if (!value) return -1;
-  // The parts as the constructor finds them: the runs before the first
-  // slash, the surname (the runs up to the next slash, joined by single
-  // spaces, if any) and the runs after that slash.
+  // The value is read run by run, a run being characters that are neither
+  // white nor slashes. Before the first slash each run is a part; the runs
+  // up to the next slash, joined by single spaces, are the surname (none
+  // for "//"); after it, slashes only separate parts as white does.
   const ZQTextView text = *value;
   const size_t size = text.size();
   const auto isWhite = [](char16_t c) { return c < 0x80 ? isAsciiWhite(c) : ZQUnicode::isWhiteOrNewline(c); };
@@ -265,9 +213,10 @@ ZQText ZQGedcomName::formatSurnameFirst(ZQOptTextView value, bool surnameFirst, 
   const bool capitalises = !surnameUpper && ZQDeliverable::isPowerPC();
   if (!value || capitalises || !isAscii(*value))
     return ZQGedcomName(value).formatSurnameFirst(surnameFirst, surnameUpper, maxLength);
-  // The parts as the constructor finds them: the runs before the first
-  // slash, the surname (the runs up to the next slash, joined by single
-  // spaces, if any) and the runs after that slash.
+  // The value is read run by run, a run being characters that are neither
+  // white nor slashes. Before the first slash each run is a part; the runs
+  // up to the next slash, joined by single spaces, are the surname (none
+  // for "//"); after it, slashes only separate parts as white does.
   const ZQTextView text = *value;
   const size_t size = text.size();
   const auto isWhite = isAsciiWhite;

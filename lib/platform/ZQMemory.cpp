@@ -49,6 +49,20 @@ bool grow(String&, size_t) {
 }
 #endif
 
+// The whole pages inside a range, as [start, end): madvise takes whole
+// pages, and the parts of the first and last pages outside the range may
+// be someone else's. Empty when no page lies wholly inside.
+struct WholePages {
+  uintptr_t start;
+  uintptr_t end;
+};
+WholePages wholePagesIn(const void* data, size_t size) {
+  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
+  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
+  return {start, std::max(start, end)};
+}
+
 }  // namespace
 
 bool ZQMemory::growUncleared(std::string& text, size_t size) { return grow(text, size); }
@@ -71,23 +85,18 @@ void ZQMemory::clearSideBySide(void* data, size_t size) {
 
 void ZQMemory::preferHugePages(void* data, size_t size) {
   if (!data || size < kHugePageSize) return;
-  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // madvise takes whole pages: the range shrinks to the pages inside it.
-  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
-  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
-  if (end <= start) return;
+  const WholePages pages = wholePagesIn(data, size);
+  const uintptr_t start = pages.start, end = pages.end;
+  if (end == start) return;
   // Only advice: where huge pages are off the memory stays as it is.
   (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 void ZQMemory::releasePages(const void* data, size_t size) {
   if (!data) return;
-  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // Only the pages wholly inside: the parts of the first and last pages
-  // outside the range are someone else's.
-  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
-  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
-  if (end <= start) return;
+  const WholePages pages = wholePagesIn(data, size);
+  const uintptr_t start = pages.start, end = pages.end;
+  if (end == start) return;
   (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
@@ -108,9 +117,8 @@ void ZQMemory::prepareForRunningOut() {
 
 void ZQMemory::populateSideBySide(void* data, size_t size) {
   if (!data || size < 2 * kMinimumPopulateRange) return;
-  static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
-  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / pageSize * pageSize;
+  const WholePages pages = wholePagesIn(data, size);
+  const uintptr_t start = pages.start, end = pages.end;
   // The ranges are cut at huge-page boundaries, so that no huge page is
   // shared by two of them.
   const uintptr_t base = start / kHugePageSize * kHugePageSize;
